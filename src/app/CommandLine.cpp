@@ -1,0 +1,120 @@
+// Command-line parsing and the run it sets up: game folder, clock, window, log.
+#include "app/CommandLine.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "app/RuntimeApp.h"
+#include "common/Clock.h"
+#include "common/ExecutableDir.h"
+#include "common/LogSink.h"
+#include "framework/HeadlessWindow.h"
+#include "framework/SdlWindow.h"
+
+namespace {
+bool parseCount(const std::string& text, unsigned& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = static_cast<unsigned>(std::stoul(text));
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--log") {
+            out.log = true;
+        } else if (a == "--frames") {
+            std::string n;
+            if (!value(n)) return false;
+            if (!parseCount(n, out.frames) || out.frames == 0) {
+                error = "--frames needs a positive number, not '" + n + "'";
+                return false;
+            }
+        } else if (a == "--events") {
+            if (!value(out.eventsPath)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotPath)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(out.audioOutPath)) return false;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else if (out.gameDir.empty()) {
+            out.gameDir = a;
+        } else {
+            error = "only one GAME_DIR may be given";
+            return false;
+        }
+    }
+    return true;
+}
+
+int runZem(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(args, cl, error)) {
+        std::fprintf(stderr, "zem: %s\n", error.c_str());
+        return 2;
+    }
+    if (!cl.gameDir.empty()) {
+        if (!isDirectory(cl.gameDir)) {
+            std::fprintf(stderr, "zem: no such game folder %s\n", cl.gameDir.c_str());
+            return 2;
+        }
+        setExecutableDirectory(cl.gameDir);
+    }
+    EventScript events;
+    if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {
+        std::fprintf(stderr, "zem: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl.log) {
+        setLogSink([](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        });
+    }
+
+    // Headless runs keep their own time, so they are quick and deterministic.
+    VirtualClock virtualClock(1000);
+    if (cl.headless) setActiveClock(&virtualClock);
+
+    int code = 0;
+    {
+        RuntimeOptions options;
+        options.headless = cl.headless;
+        options.audioOutPath = cl.audioOutPath;
+        RuntimeApp app(options);
+        app.setEventScript(std::move(events));
+        app.setFrameLimit(cl.frames);
+        app.setScreenshotPath(cl.screenshotPath);
+        if (cl.headless) {
+            HeadlessWindow window;
+            code = app.run(window);
+        } else {
+            SdlWindow window;
+            code = app.run(window);
+        }
+    }
+    if (cl.headless) setActiveClock(nullptr);
+    return code;
+}

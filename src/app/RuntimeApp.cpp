@@ -1,0 +1,121 @@
+// Start-up from zem.ini, the frame loop and the forwarding of input to the script host.
+#include "app/RuntimeApp.h"
+
+#include "app/FrameTimer.h"
+#include "common/Colour.h"
+#include "common/DebugLog.h"
+#include "framework/Raster.h"
+#include "script/ScriptHost.h"
+#include "storage/IniFile.h"
+
+int RuntimeApp::mapOrientation(long setting) {
+    switch (setting) {
+        case 1: return 2;
+        case 2: return 3;
+        case 3: return 1;
+        default: return 0;
+    }
+}
+
+RuntimeApp::RuntimeApp(const RuntimeOptions& options) : headless_(options.headless) {
+    soundSystem_.setHeadless(options.headless, options.audioOutPath);
+    auto ini = std::make_unique<IniFile>("zem.ini", true);
+    ini->open();
+    setTitle("ZEM 0.240");
+
+    RuntimeSettings& s = settings_;
+    s.windowWidth = static_cast<int>(ini->getNumber("startup", "windowswidth", 240));
+    s.windowHeight = static_cast<int>(ini->getNumber("startup", "windowsheight", 320));
+    s.orientation = mapOrientation(ini->getNumber("startup", "orientation", 0));
+    const long bg3 = ini->getNumber("startup", "bgcolor_3", 0);
+    const long bg2 = ini->getNumber("startup", "bgcolor_2", 0);
+    const long bg1 = ini->getNumber("startup", "bgcolor_1", 0);
+    const long tr3 = ini->getNumber("startup", "trans_3", 0);
+    const long tr2 = ini->getNumber("startup", "trans_2", 0);
+    const long tr1 = ini->getNumber("startup", "trans_1", 0);
+    s.fps = static_cast<int16_t>(ini->getNumber("startup", "fps", 60));
+    s.ignoreIncludeList = ini->getString("startup", "ignore_include_void", "", 512);
+    s.soundChannels = static_cast<int>(ini->getNumber("sound", "maxsfxchannels", 16));
+    s.musicChannels = static_cast<int>(ini->getNumber("sound", "maxmodchannels", 2));
+    s.stereo = ini->getBool("sound", "stereo", 1) != 0;
+    s.bitsPerSample = static_cast<int>(ini->getNumber("sound", "bps", 16));
+    s.frequency = static_cast<int>(ini->getNumber("sound", "frequency", 44100));
+
+    // Only the low 8 bits of each component count.
+    s.backgroundColor = packColour(bg1 & 0xFF, bg2 & 0xFF, bg3 & 0xFF);
+    s.transparentColor = packColour(tr1 & 0xFF, tr2 & 0xFF, tr3 & 0xFF);
+    setSize(s.windowWidth, s.windowHeight);
+    setOrientation(s.orientation);
+
+    // A sound output that cannot open leaves the sound system closed; the sound
+    // functions find it so.
+    soundSystem_.open(s.frequency, s.bitsPerSample, s.stereo, s.musicChannels, s.soundChannels);
+
+    ini->close();  // Writes zem.ini back (and creates it when it was missing).
+    ini.reset();
+    firstFrame_ = true;
+}
+
+RuntimeApp::~RuntimeApp() {
+    scriptHost_.reset();
+    soundSystem_.close();
+}
+
+bool RuntimeApp::onStart() {
+    DebugLog::instance().openLog(display());
+    FrameTimer::instance().setRate(settings_.fps);
+    DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
+    scriptHost_.reset();
+    return true;
+}
+
+void RuntimeApp::onFrame() {
+    Display* d = display();
+    d->beginFrame();
+    if (!scriptHost_) {
+        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
+                                                   &settings_.ignoreIncludeList);
+        scriptHost_->loadMainScript();
+    }
+    if (scriptHost_) {
+        if (firstFrame_) {
+            raster::clear(d->state(), settings_.backgroundColor);
+            firstFrame_ = false;
+        } else {
+            scriptHost_->runFrame(d);
+        }
+    }
+    DebugLog::instance().logFrame(d);
+    FrameTimer::instance().waitFrame();
+    soundSystem_.pump();
+    present();
+    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+}
+
+void RuntimeApp::onEnd() {
+    if (scriptHost_) scriptHost_->notifyQuit();
+    scriptHost_.reset();
+    DebugLog::instance().closeLog();
+}
+
+void RuntimeApp::onKeyDown(int key) {
+    if (scriptHost_) scriptHost_->buttonDown(key);
+}
+
+void RuntimeApp::onKeyUp(int key) {
+    if (scriptHost_) scriptHost_->buttonUp(key);
+}
+
+void RuntimeApp::onStylusDown(int x, int y) {
+    DebugLog::instance().logStylusDown(x, y);
+    if (scriptHost_) scriptHost_->stylusDown(x, y);
+}
+
+void RuntimeApp::onStylusMove(int x, int y) {
+    if (scriptHost_) scriptHost_->stylusMove(x, y);
+}
+
+void RuntimeApp::onStylusUp(int x, int y) {
+    DebugLog::instance().logStylusUp(x, y);
+    if (scriptHost_) scriptHost_->stylusUp(x, y);
+}

@@ -1,0 +1,64 @@
+// The application: reads zem.ini, configures the window, opens the sound output, and
+// on each frame creates or runs the script host, paces and presents.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/SoundSystem.h"
+#include "framework/Game.h"
+
+class ScriptHost;
+
+// How this run's output is set up (from the command line).
+struct RuntimeOptions {
+    bool headless = false;
+    std::string audioOutPath;  // Headless or windowed: the mix is written here as WAV.
+};
+
+// The settings read from zem.ini, as stored by the constructor.
+struct RuntimeSettings {
+    int windowWidth = 240;
+    int windowHeight = 320;
+    int orientation = 0;  // Framework orientation, after mapping.
+    int16_t fps = 60;
+    uint16_t backgroundColor = 0;
+    uint16_t transparentColor = 0;
+    std::string ignoreIncludeList;
+    int soundChannels = 16;
+    int musicChannels = 2;
+    bool stereo = true;
+    int bitsPerSample = 16;
+    int frequency = 44100;
+};
+
+class RuntimeApp : public Game {
+public:
+    explicit RuntimeApp(const RuntimeOptions& options = {});
+    ~RuntimeApp() override;
+
+    const RuntimeSettings& settings() const { return settings_; }
+    SoundSystem& soundSystem() { return soundSystem_; }
+    ScriptHost* scriptHost() const { return scriptHost_.get(); }
+
+    // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
+    static int mapOrientation(long setting);
+
+protected:
+    bool onStart() override;
+    void onEnd() override;
+    void onFrame() override;
+    void onKeyDown(int key) override;
+    void onKeyUp(int key) override;
+    void onStylusDown(int x, int y) override;
+    void onStylusMove(int x, int y) override;
+    void onStylusUp(int x, int y) override;
+
+private:
+    std::unique_ptr<ScriptHost> scriptHost_;
+    SoundSystem soundSystem_;
+    RuntimeSettings settings_;
+    bool firstFrame_ = true;
+    bool headless_ = false;
+};

@@ -1,0 +1,4 @@
+// Script functions of sounds and music. (Skeleton: none yet.)
+#include "script/ScriptFunction.h"
+
+std::span<const ScriptFunction> soundFunctions() { return {}; }

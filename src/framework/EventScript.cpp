@@ -1,0 +1,92 @@
+// Parsing of events files.
+#include "framework/EventScript.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool parseInt(const std::string& word, long& out) {
+    if (word.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stol(word, &used, 10);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size();
+}
+}  // namespace
+
+bool EventScript::parse(const std::string& text, std::string& error) {
+    std::istringstream input(text);
+    std::string line;
+    unsigned number = 0;
+    events_.clear();
+    while (std::getline(input, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string w; words >> w;) parts.push_back(w);
+        if (parts.empty() || parts[0][0] == '#') continue;
+        auto fail = [&](const char* why) {
+            error = "events file line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        long frame = 0;
+        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1) return fail("expected FRAME KIND ARGS");
+        ScriptedEvent ev;
+        ev.frame = static_cast<unsigned>(frame);
+        const std::string& kind = parts[1];
+        std::vector<long> args;
+        for (size_t i = 2; i < parts.size(); ++i) {
+            long v = 0;
+            if (!parseInt(parts[i], v)) return fail("arguments must be integers");
+            args.push_back(v);
+        }
+        size_t wanted = 0;
+        if (kind == "stylusdown" || kind == "stylusmove" || kind == "stylusup") {
+            wanted = 2;
+            ev.event.kind = kind == "stylusdown"   ? InputEvent::Kind::StylusDown
+                            : kind == "stylusmove" ? InputEvent::Kind::StylusMove
+                                                   : InputEvent::Kind::StylusUp;
+        } else if (kind == "keydown" || kind == "keyup") {
+            wanted = 1;
+            ev.event.kind = kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        } else if (kind == "close") {
+            ev.event.kind = InputEvent::Kind::Close;
+        } else {
+            return fail("unknown event kind");
+        }
+        if (args.size() != wanted) return fail("wrong number of arguments");
+        if (wanted == 2) {
+            // Stylus positions travel as unsigned 16-bit window pixels.
+            if (args[0] < 0 || args[0] > 65535 || args[1] < 0 || args[1] > 65535) return fail("position out of range");
+            ev.event.x = static_cast<int>(args[0]);
+            ev.event.y = static_cast<int>(args[1]);
+        } else if (wanted == 1) {
+            if (args[0] < 0 || args[0] > 65535) return fail("key code out of range");
+            ev.event.key = static_cast<int>(args[0]);
+        }
+        events_.push_back(ev);
+    }
+    return true;
+}
+
+bool EventScript::load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open events file " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), error);
+}
+
+std::vector<InputEvent> EventScript::eventsBefore(unsigned frame) const {
+    std::vector<InputEvent> result;
+    for (const auto& ev : events_)
+        if (ev.frame == frame) result.push_back(ev.event);
+    return result;
+}

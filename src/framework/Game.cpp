@@ -1,0 +1,74 @@
+// The message loop: input first, then a frame whenever the window is active.
+#include "framework/Game.h"
+
+#include <cstdio>
+
+#include "framework/PngWriter.h"
+
+int Game::run(Window& window) {
+    window_ = &window;
+    if (!window.create(title_, width_, height_, orientation_)) {
+        fatal("Window creation failed");
+        return 255;
+    }
+    display_ = Display::create(width_, height_);
+    if (!display_) {
+        window.destroy();
+        fatal("Game::Init() failed");
+        return 255;
+    }
+    running_ = true;
+    frameNumber_ = 0;
+    if (!onStart()) shutdown();
+    while (running_) {
+        window.pollEvents([this](const InputEvent& event) {
+            if (running_) dispatch(event);
+        });
+        if (!running_) break;
+        if (!window.isActive()) {
+            window.waitEvents();
+            continue;
+        }
+        ++frameNumber_;
+        for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
+            if (!running_) break;
+            dispatch(event);
+        }
+        if (!running_) break;
+        onFrame();
+        if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
+    }
+    window_ = nullptr;
+    return 0;
+}
+
+void Game::shutdown() {
+    if (!running_) return;
+    running_ = false;
+    if (!screenshotPath_.empty() && display_ && !writePng(screenshotPath_, display_->backBuffer())) {
+        std::fprintf(stderr, "zem: cannot write screenshot %s\n", screenshotPath_.c_str());
+    }
+    onEnd();
+    display_.reset();
+    if (window_) window_->destroy();
+}
+
+void Game::present() {
+    if (window_ && display_) window_->present(display_->backBuffer());
+}
+
+void Game::dispatch(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::StylusDown: onStylusDown(event.x, event.y); break;
+        case InputEvent::Kind::StylusMove: onStylusMove(event.x, event.y); break;
+        case InputEvent::Kind::StylusUp: onStylusUp(event.x, event.y); break;
+        case InputEvent::Kind::KeyDown: onKeyDown(event.key); break;
+        case InputEvent::Kind::KeyUp: onKeyUp(event.key); break;
+        case InputEvent::Kind::Close: shutdown(); break;
+    }
+}
+
+void Game::fatal(const std::string& message) {
+    std::fprintf(stderr, "Fatal Error: %s\n", message.c_str());
+    if (window_) window_->showFatalError("Fatal Error", message);
+}

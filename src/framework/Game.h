@@ -1,0 +1,86 @@
+// The framework's game base: owns the display over a window, raises the start, frame,
+// input and end events, and runs the message loop until shutdown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/Display.h"
+#include "framework/EventScript.h"
+#include "framework/Window.h"
+
+// The device's key codes for the logical keys: up, down, left, right, then the four
+// action keys (the first has no script function).
+struct KeyList {
+    int16_t up = 38;
+    int16_t down = 40;
+    int16_t left = 37;
+    int16_t right = 39;
+    int16_t action[4] = {13, 32, 17, 16};
+};
+
+class Game {
+public:
+    Game() = default;
+    virtual ~Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void setTitle(const std::string& title) { title_ = title; }
+    void setSize(int width, int height) { width_ = width; height_ = height; }
+    void setOrientation(int orientation) { orientation_ = orientation; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int orientation() const { return orientation_; }
+    const std::string& title() const { return title_; }
+
+    // Scripted input and a frame limit (0: none) for tests and headless runs.
+    void setEventScript(EventScript script) { eventScript_ = std::move(script); }
+    void setFrameLimit(unsigned frames) { frameLimit_ = frames; }
+    // At shutdown the last presented back buffer is written here as PNG (empty: never).
+    void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
+
+    // Creates window and display, raises start, loops, returns the exit code:
+    // 0 after a normal shutdown, 255 when the window or display cannot be created.
+    int run(Window& window);
+    // Raises end, frees the display and destroys the window; the loop then ends.
+    void shutdown();
+
+    Display* display() { return display_.get(); }
+    const KeyList& keyList() const { return keyList_; }
+    unsigned frameNumber() const { return frameNumber_; }
+
+protected:
+    // Shows the back buffer.
+    void present();
+
+    // Events, in slot order.
+    virtual void onSuspend() {}
+    virtual void onResume() {}
+    virtual bool onStart() { return true; }
+    virtual void onEnd() {}
+    virtual void onFrame() {}
+    virtual void onKeyDown(int) {}
+    virtual void onKeyUp(int) {}
+    virtual void onStylusDown(int, int) {}
+    virtual void onStylusMove(int, int) {}
+    virtual void onStylusUp(int, int) {}
+
+private:
+    void dispatch(const InputEvent& event);
+    void fatal(const std::string& message);
+
+    std::string title_;
+    int width_ = 240;
+    int height_ = 320;
+    int orientation_ = 0;
+    KeyList keyList_;
+    EventScript eventScript_;
+    unsigned frameLimit_ = 0;
+    unsigned frameNumber_ = 0;
+    std::string screenshotPath_;
+    Window* window_ = nullptr;
+    std::unique_ptr<Display> display_;
+    bool running_ = false;
+};

@@ -1,0 +1,48 @@
+// The raster core: plain functions over RGB565 surfaces that honour the drawing state
+// (clip rectangle, blending alpha, per-pixel hook, colour keys). It knows nothing of
+// Lua, SDL or files. Every primitive reduces to clipped runs or clipped blits.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/DrawState.h"
+#include "framework/Surface.h"
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+namespace raster {
+
+// The 5/6-bit blend of `source` over `destination`; alpha 252..255 gives `source`.
+uint16_t blend(uint16_t source, uint16_t destination, int alpha);
+
+// Fills the whole target, ignoring the clip rectangle; blending applies.
+void clear(const DrawState& state, uint16_t colour);
+
+// One pixel, skipped outside the target or the clip rectangle.
+void pixel(const DrawState& state, int x, int y, uint16_t colour);
+// Pixels x .. x + width - 1 of row y.
+void run(const DrawState& state, int x, int y, int width, uint16_t colour);
+void line(const DrawState& state, int x1, int y1, int x2, int y2, uint16_t colour);
+// Outline with both corners inclusive.
+void rect(const DrawState& state, int left, int top, int right, int bottom, uint16_t colour);
+// Columns left .. right - 1 of rows top .. bottom - 1.
+void fillRect(const DrawState& state, int left, int top, int right, int bottom, uint16_t colour);
+void circle(const DrawState& state, int cx, int cy, int radius, uint16_t colour);
+void fillCircle(const DrawState& state, int cx, int cy, int radius, uint16_t colour);
+void polygon(const DrawState& state, const Point* points, int count, uint16_t colour);
+void fillPolygon(const DrawState& state, const Point* points, int count, uint16_t colour);
+
+// Blits `source` rectangle `from` of `image` with its top-left at (x, y); pixels equal to
+// the image's colour key are skipped. `from` is cut to the image first.
+void blit(const DrawState& state, int x, int y, const Surface& image, Rect from);
+// Stretches rectangle `from` of `image` onto `to` (16.16 sampling at pixel centres; a
+// reversed `from` mirrors).
+void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from);
+// Draws `image` turned counter-clockwise by `angle` radians around its centre placed at
+// (cx, cy), in 1/1024 fixed point.
+void blitRotated(const DrawState& state, int cx, int cy, float angle, const Surface& image);
+
+}  // namespace raster

@@ -1,0 +1,24 @@
+// Surface allocation with overflow and size checks.
+#include "framework/Surface.h"
+
+#include <new>
+
+namespace {
+// Larger surfaces are refused like an allocation failure: no handheld game needs one,
+// and a bad image header must not make the runtime try to take gigabytes.
+constexpr size_t kMaxSurfaceBytes = size_t{1} << 29;
+}  // namespace
+
+std::unique_ptr<Surface> Surface::create(int width, int height) {
+    if (width <= 0 || height <= 0 || width > (1 << 20) || height > (1 << 20)) return nullptr;
+    const size_t stride = static_cast<size_t>(strideFor(width));
+    const size_t bytes = stride * static_cast<size_t>(height);
+    if (bytes / stride != static_cast<size_t>(height) || bytes > kMaxSurfaceBytes) return nullptr;
+    auto surface = std::make_unique<Surface>();
+    surface->memory.reset(new (std::nothrow) uint16_t[bytes / 2]);
+    if (!surface->memory) return nullptr;
+    surface->width = width;
+    surface->height = height;
+    surface->stride = static_cast<int>(stride);
+    return surface;
+}

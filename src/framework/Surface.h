@@ -1,0 +1,28 @@
+// A 16-bit RGB565 surface: width, height, rows top first at a stride padded to
+// 4 bytes, and a colour key (-1 for none) that keyed drawing skips.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // Bytes per row: (2 * width + 3) & ~3.
+    int32_t colourKey = -1;
+    std::unique_ptr<uint16_t[]> memory;
+
+    // A surface of the given size with undefined contents; null when a side is not
+    // positive, the size overflows, or the memory cannot be had.
+    static std::unique_ptr<Surface> create(int width, int height);
+
+    static int strideFor(int width) { return (2 * width + 3) & ~3; }
+
+    uint16_t* row(int y) { return memory.get() + static_cast<size_t>(y) * (stride / 2); }
+    const uint16_t* row(int y) const { return memory.get() + static_cast<size_t>(y) * (stride / 2); }
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(memory.get()); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(memory.get()); }
+    size_t byteSize() const { return static_cast<size_t>(stride) * static_cast<size_t>(height); }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};

@@ -1,0 +1,4 @@
+// Script functions of graphics. (Skeleton: none yet.)
+#include "script/ScriptFunction.h"
+
+std::span<const ScriptFunction> imageFunctions() { return {}; }

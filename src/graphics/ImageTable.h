@@ -1,0 +1,10 @@
+// The image table of the script host: 2000 slots of surfaces.
+#pragma once
+
+#include "framework/Surface.h"
+#include "script/IndexTable.h"
+
+using ImageTable = IndexTable<Surface, 2000>;
+
+inline constexpr GrowthTexts kImageGrowth{"REALLOCATE SURFACES FROM %d TO %d",
+                                          "INF||REALLOCATE SURFACES FROM %d TO %d"};

@@ -1,0 +1,258 @@
+// The script host's life: Lua state and libraries, function registration, the main
+// chunk, the frame and input callbacks, and destruction in a fixed order.
+#include "script/ScriptHost.h"
+
+#include <cstdarg>
+
+#include "audio/SoundSystem.h"
+#include "common/DebugLog.h"
+#include "common/LogSink.h"
+#include "framework/Display.h"
+#include "script/Report.h"
+#include "script/ScriptFunction.h"
+#include "storage/ResourceArchive.h"
+
+// The Debian LuaSocket headers include a compat.h that is not shipped; the two cores
+// keep the 2.0 interface, so declaring them here is enough.
+extern "C" {
+int luaopen_socket_core(lua_State* L);
+int luaopen_mime_core(lua_State* L);
+}
+
+ScriptHost* ScriptHost::currentHost = nullptr;
+
+namespace {
+// Opens one library as a global, the way lua.c does, leaving the stack as it was.
+void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
+}
+
+// Opens a core that returns its module table and stores it under a global name.
+void openCoreAsGlobal(lua_State* L, lua_CFunction open, const char* global) {
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, open);
+    lua_call(L, 0, 1);
+    lua_setglobal(L, global);
+    lua_settop(L, top);
+}
+
+// Opens every library inside one protected call: a failure there (for instance no
+// memory) leaves a host without those libraries instead of ending the process.
+int openLibraries(lua_State* L) {
+    openLibrary(L, luaopen_base, "");
+    openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    openCoreAsGlobal(L, luaopen_socket_core, "socket");
+    openCoreAsGlobal(L, luaopen_mime_core, "mime");
+    openLibrary(L, luaopen_package, LUA_LOADLIBNAME);
+    return 0;
+}
+
+const char* errorText(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    return text ? text : "(error object is not a string)";
+}
+
+// Fetches a global and tells whether it is a function, leaving the stack balanced.
+bool globalIsFunction(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    const bool result = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return result;
+}
+}  // namespace
+
+ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound, const KeyList* keys,
+                       const std::string* ignoreList)
+    : soundSystem(sound), transparentColor(transparentColour), keyList(keys),
+      ignoreIncludeList(ignoreList) {
+    currentHost = this;
+    screenWidth = display ? display->width() : 0;
+    screenHeight = display ? display->height() : 0;
+
+    printCache = std::make_unique<PrintGlyphCache>();
+    userFiles = std::make_unique<UserFileTable>();
+
+    luaState = luaL_newstate();
+    if (luaState) {
+        if (lua_cpcall(luaState, openLibraries, nullptr) != 0) {
+            DebugLog::instance().addLine(0, "CANNOT OPEN LIBRARIES! %s", errorText(luaState));
+            lua_pop(luaState, 1);
+        }
+    }
+
+    for (int i = 0; i < 360; ++i) angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
+
+    if (luaState) {
+        for (const ScriptFunction& f : scriptFunctionTable()) {
+            lua_pushcfunction(luaState, f.entry);
+            lua_setglobal(luaState, f.name);
+            ++registeredFunctions;
+        }
+    }
+    DebugLog& log = DebugLog::instance();
+    log.addLine(0, "* REGISTERED %d FUNCTIONS", registeredFunctions);
+    log.addLine(0, "* GAMEGRID FUNCTIONS ENABLED");
+    log.addLine(0, "* AUDIO FUNCTIONS ENABLED");
+    log.addLine(0, "* TTF FONTS FUNCTIONS ENABLED");
+}
+
+ScriptHost::~ScriptHost() {
+    settingsFile.reset();
+    userFiles.reset();
+    printCache.reset();
+    grids.destroyAll();
+    gfxFonts.destroyAll();
+    for (int i = 0; i < ImageTable::kLimit; ++i) releaseImage(i);
+    images.destroyAll();
+    ttfFonts.destroyAll();
+    if (soundSystem) {
+        soundSystem->stopAllSounds();
+        soundSystem->stopAllMusics();
+    }
+    audio.destroyAll(soundSystem);
+    resourceText.clear();
+    if (luaState) lua_close(luaState);
+    luaState = nullptr;
+    currentHost = nullptr;
+}
+
+void ScriptHost::report(int, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emitFormattedLine(format, args);
+    va_end(args);
+}
+
+void ScriptHost::loadMainScript() {
+    if (!luaState) return;
+    DebugLog& log = DebugLog::instance();
+    lua_State* L = luaState;
+    const bool extracted = extractEntry("main.zem", [&](const uint8_t* data, uint32_t size) {
+        log.addLine(0, "MAIN SCRIPT EXTRACTED!");
+        const char* bytes = data ? reinterpret_cast<const char*>(data) : "";
+        if (luaL_loadbuffer(L, bytes, size, "MAIN.ZEM") != 0) {
+            log.addLine(0, "MAIN SCRIPT NOT LOADED! %s", errorText(L));
+            report(kReportError, "ERR||MAIN SCRIPT NOT LOADED: %s", errorText(L));
+            lua_pop(L, 1);
+            return;
+        }
+        log.addLine(0, "MAIN SCRIPT LOADED!");
+        report(kReportMilestone, "INF||MAIN SCRIPT LOADED!");
+        mainPending = true;  // The compiled chunk stays on the stack until the next frame.
+    });
+    if (!extracted) log.addLine(0, "CANNOT EXTRACT MAIN SCRIPT!");
+}
+
+void ScriptHost::runFrame(Display* frameDisplay) {
+    screen = frameDisplay;
+    lua_State* L = luaState;
+    DebugLog& log = DebugLog::instance();
+    if (mainPending) {
+        const int status = lua_pcall(L, 0, 0, 0);
+        mainPending = false;
+        mainRan = false;
+        if (status != 0) {
+            log.addLine(0, "MAIN SCRIPT NOT EXECUTED! %s", errorText(L));
+            report(kReportError, "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
+            lua_pop(L, 1);
+        } else {
+            log.addLine(0, "MAIN SCRIPT EXECUTED!");
+            report(kReportMilestone, "INF||MAIN SCRIPT EXECUTED!");
+            mainRan = true;
+        }
+        if (mainRan) {
+            hasMainLoop = globalIsFunction(L, "onmainloop");
+            if (hasMainLoop) {
+                log.addLine(0, "onmainloop function found!");
+            } else {
+                log.addLine(0, "FATAL: onmainloop function not found!");
+                report(kReportError, "ERR||FATAL: onmainloop function not found!");
+            }
+            hasStylusDown = globalIsFunction(L, "onstylusdown");
+            hasStylusUp = globalIsFunction(L, "onstylusup");
+            hasStylusMove = globalIsFunction(L, "onstylusmove");
+            hasButtonDown = globalIsFunction(L, "onbuttondown");
+            hasButtonUp = globalIsFunction(L, "onbuttonup");
+            hasQuit = globalIsFunction(L, "onquit");
+        }
+    }
+    if (hasMainLoop) {
+        lua_getglobal(L, "onmainloop");
+        if (lua_pcall(L, 0, 0, 0) != 0) {
+            log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
+            report(kReportError, "ERR||%s", errorText(L));
+            lua_pop(L, 1);
+        }
+    }
+    screen = nullptr;
+    for (uint16_t& counter : buttonCounters)
+        if (counter != 0) counter = static_cast<uint16_t>(counter + 1);
+    if (stylusDownCounter != 0) ++stylusDownCounter;
+    ++frameCount;
+}
+
+void ScriptHost::notifyQuit() {
+    if (!hasQuit || !luaState) return;
+    lua_getglobal(luaState, "onquit");
+    if (lua_pcall(luaState, 0, 0, 0) != 0) lua_pop(luaState, 1);
+}
+
+void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
+                                   int b) {
+    if (!mainRan || !enabled || !luaState) return;
+    lua_State* L = luaState;
+    lua_getglobal(L, name);
+    lua_pushnumber(L, a);
+    if (argc > 1) lua_pushnumber(L, b);
+    if (lua_pcall(L, argc, 0, 0) != 0) {
+        DebugLog::instance().addLine(0, errorFormat, errorText(L));
+        report(kReportError, "ERR||%s", errorText(L));
+        lua_pop(L, 1);
+    }
+}
+
+void ScriptHost::stylusDown(int x, int y) {
+    stylusX = x;
+    stylusY = y;
+    stylusDownCounter = 1;
+    callInputCallback(hasStylusDown, "onstylusdown", "STYLUSDOWN ERROR %s", 2, x, y);
+}
+
+void ScriptHost::stylusMove(int x, int y) {
+    stylusX = x;
+    stylusY = y;
+    callInputCallback(hasStylusMove, "onstylusmove", "STYLUSMOVE ERROR %s", 2, x, y);
+}
+
+void ScriptHost::stylusUp(int x, int y) {
+    callInputCallback(hasStylusUp, "onstylusup", "STYLUSUP ERROR %s", 2, x, y);
+    stylusX = -1;
+    stylusY = -1;
+    stylusDownCounter = 0;
+}
+
+void ScriptHost::buttonDown(int code) {
+    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 1;
+    callInputCallback(hasButtonDown, "onbuttondown", "BUTTONDOWN ERROR %s", 1, code, 0);
+}
+
+void ScriptHost::buttonUp(int code) {
+    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 0;
+    callInputCallback(hasButtonUp, "onbuttonup", "BUTTONUP ERROR %s", 1, code, 0);
+}
+
+void ScriptHost::releaseImage(int index) {
+    images.destroy(index);
+    if (index != renderTargetIndex) return;
+    renderTargetIndex = -1;
+    if (screen) {
+        screen->setRenderTarget(nullptr);
+        report(kReportResource, "INF||RENDERTARGET RESET BECAUSE FREEIMAGE %d", index);
+    } else {
+        report(kReportError, "ERR||CANNOT RESET RENDERTARGET BECAUSE SCREEN IS NOT SET!");
+    }
+}

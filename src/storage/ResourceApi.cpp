@@ -1,0 +1,4 @@
+// Script functions of storage. (Skeleton: none yet.)
+#include "script/ScriptFunction.h"
+
+std::span<const ScriptFunction> resourceFunctions() { return {}; }

@@ -1,0 +1,70 @@
+// The packed resource archive zem.dat: a 12-byte header (".lza", entry count, end
+// offset) and a chain of 48-byte entry records, each followed by its stored bytes,
+// stored plain or as an LZO1X stream. Nothing here writes an archive.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One entry in memory: the stored bytes, and after `expand` the content.
+class ArchiveBlob {
+public:
+    ArchiveBlob() = default;
+    ~ArchiveBlob() { release(); }
+    ArchiveBlob(const ArchiveBlob&) = delete;
+    ArchiveBlob& operator=(const ArchiveBlob&) = delete;
+
+    // Makes data()/size() hold the content; true when there is content afterwards.
+    bool expand();
+    const uint8_t* data() const { return data_; }
+    uint32_t size() const { return size_; }
+    void release();
+    bool empty() const { return packedData_ == nullptr && data_ == nullptr; }
+
+private:
+    friend class ResourceArchive;
+    uint8_t* packedData_ = nullptr;
+    uint32_t packedSize_ = 0;
+    bool ownsPacked_ = false;
+    uint8_t* data_ = nullptr;
+    uint32_t size_ = 0;
+    bool ownsData_ = false;
+};
+
+class ResourceArchive {
+public:
+    ResourceArchive() = default;
+    ~ResourceArchive() { close(); }
+    ResourceArchive(const ResourceArchive&) = delete;
+    ResourceArchive& operator=(const ResourceArchive&) = delete;
+
+    // Opens `fileName` in the executable directory and checks the header.
+    bool open(const std::string& fileName);
+    void close();
+    // Finds the first record named `entryName` (byte for byte) and reads its stored
+    // bytes into `blob`, which must be empty.
+    bool find(const std::string& entryName, ArchiveBlob& blob);
+    bool isOpen() const { return isOpen_; }
+
+private:
+    uint32_t entryCount_ = 0;
+    uint32_t endOffset_ = 0;
+    bool isOpen_ = false;
+    FILE* file_ = nullptr;
+};
+
+// The one extraction sequence every loader uses: open the archive, find the entry,
+// expand it, hand its bytes to `consume`, release, close. Returns false (without calling
+// `consume`) when the archive does not open or lacks the entry. A failed expansion still
+// calls `consume`, with no bytes (nullptr, 0).
+bool extractEntry(const std::string& entryName,
+                  const std::function<void(const uint8_t* data, uint32_t size)>& consume,
+                  const std::string& archiveName = "zem.dat");
+
+// extractEntry that copies the content out; nullopt when the entry cannot be extracted.
+std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName,
+                                              const std::string& archiveName = "zem.dat");

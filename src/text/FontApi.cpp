@@ -1,0 +1,4 @@
+// Script functions of text. (Skeleton: none yet.)
+#include "script/ScriptFunction.h"
+
+std::span<const ScriptFunction> fontFunctions() { return {}; }

@@ -1,0 +1,2 @@
+// Archive building. (Skeleton: to be written.)
+#include "zempack/ArchiveWriter.h"
