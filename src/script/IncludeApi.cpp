@@ -51,7 +51,8 @@ bool includeScript(lua_State* L, const ArgText& name) {
     {
         const std::optional<std::vector<uint8_t>> bytes = readEntry(fileName);
         if (!bytes) {
-            reportPair(kReportError, "UNABLE TO INCLUDE %s", "ERR||UNABLE TO INCLUDE %s", fileName.c_str());
+            reportPair(kReportError, "UNABLE TO INCLUDE %s", "ERR||UNABLE TO INCLUDE %s",
+                       fileName.c_str());
             return false;
         }
         const char* text = bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data());
@@ -59,8 +60,8 @@ bool includeScript(lua_State* L, const ArgText& name) {
     }
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
     if (status != 0) {
-        reportPair(kReportError, "SCRIPT %s NOT LOADED! %s", "ERR||SCRIPT %s NOT LOADED! %s", fileName.c_str(),
-                   errorMessage(L));
+        reportPair(kReportError, "SCRIPT %s NOT LOADED! %s", "ERR||SCRIPT %s NOT LOADED! %s",
+                   fileName.c_str(), errorMessage(L));
         lua_pop(L, 1);
         return false;
     }
@@ -77,4 +78,6 @@ int include(lua_State* L) {
 constexpr ScriptFunction kFunctions[] = {{"include", include}};
 }  // namespace
 
-std::span<const ScriptFunction> includeFunctions() { return kFunctions; }
+std::span<const ScriptFunction> includeFunctions() {
+    return kFunctions;
+}

@@ -16,7 +16,9 @@
 #include "storage/UserFileTable.h"
 
 namespace {
-std::unique_ptr<IniFile>& settings() { return ScriptHost::current()->settingsFile; }
+std::unique_ptr<IniFile>& settings() {
+    return ScriptHost::current()->settingsFile;
+}
 
 constexpr size_t kMaxReadLength = 512;
 
@@ -52,7 +54,9 @@ bool openSettings(const ArgText& name, bool hasKey, double key) {
 }
 
 // Section, key and value texts as C strings see them: up to the first zero byte.
-std::string textOf(const ArgText& text) { return std::string(text.c_str()); }
+std::string textOf(const ArgText& text) {
+    return std::string(text.c_str());
+}
 
 int openconfig(lua_State* L) {
     const bool opened = openSettings(argText(L, 1), argCount(L) >= 2, argNumber(L, 2));
@@ -69,7 +73,8 @@ int closeconfig(lua_State* L) {
 
 bool writeNumber(const ArgText& section, const ArgText& key, int32_t value) {
     if (!settings()) {
-        reportPair(kReportError, "WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED", "ERR||WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED");
+        reportPair(kReportError, "WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED",
+                   "ERR||WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED");
         return false;
     }
     settings()->setNumber(textOf(section), textOf(key), value);
@@ -83,7 +88,8 @@ int writeconfignumber(lua_State* L) {
 
 bool writeString(const ArgText& section, const ArgText& key, const ArgText& value) {
     if (!settings()) {
-        reportPair(kReportError, "WRITECONFIGSTRING: SETTINGS FILE NOT OPENED", "ERR||WRITECONFIGSTRING: SETTINGS FILE NOT OPENED");
+        reportPair(kReportError, "WRITECONFIGSTRING: SETTINGS FILE NOT OPENED",
+                   "ERR||WRITECONFIGSTRING: SETTINGS FILE NOT OPENED");
         return false;
     }
     settings()->setString(textOf(section), textOf(key), textOf(value));
@@ -97,7 +103,8 @@ int writeconfigstring(lua_State* L) {
 
 bool readNumber(const ArgText& section, const ArgText& key, int32_t defaultValue, long& out) {
     if (!settings()) {
-        reportPair(kReportError, "READCONFIGNUMBER: SETTINGS FILE NOT OPENED", "ERR||READCONFIGNUMBER: SETTINGS FILE NOT OPENED");
+        reportPair(kReportError, "READCONFIGNUMBER: SETTINGS FILE NOT OPENED",
+                   "ERR||READCONFIGNUMBER: SETTINGS FILE NOT OPENED");
         return false;
     }
     out = settings()->getNumber(textOf(section), textOf(key), defaultValue);
@@ -119,11 +126,13 @@ int readconfignumber(lua_State* L) {
 long readString(const ArgText& section, const ArgText& key, const ArgText& defaultValue,
                 char (&out)[kMaxReadLength]) {
     if (!settings()) {
-        reportPair(kReportError, "READCONFIGSTRING: SETTINGS FILE NOT OPENED", "ERR||READCONFIGSTRING: SETTINGS FILE NOT OPENED");
+        reportPair(kReportError, "READCONFIGSTRING: SETTINGS FILE NOT OPENED",
+                   "ERR||READCONFIGSTRING: SETTINGS FILE NOT OPENED");
         return -1;
     }
     const std::string defaultText = textOf(defaultValue);
-    const std::string value = settings()->getString(textOf(section), textOf(key), defaultText.c_str(), kMaxReadLength);
+    const std::string value =
+        settings()->getString(textOf(section), textOf(key), defaultText.c_str(), kMaxReadLength);
     const size_t length = std::min(value.size(), kMaxReadLength);
     std::memcpy(out, value.data(), length);
     return static_cast<long>(length);
@@ -150,4 +159,6 @@ constexpr ScriptFunction kFunctions[] = {
 };
 }  // namespace
 
-std::span<const ScriptFunction> configFunctions() { return kFunctions; }
+std::span<const ScriptFunction> configFunctions() {
+    return kFunctions;
+}

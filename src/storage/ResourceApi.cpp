@@ -12,7 +12,9 @@
 #include "storage/ResourceText.h"
 
 namespace {
-ResourceText& resource() { return ScriptHost::current()->resourceText; }
+ResourceText& resource() {
+    return ScriptHost::current()->resourceText;
+}
 
 // Replaces the current resource by a copy of the entry; false (and no resource) when
 // the entry cannot be extracted.
@@ -30,7 +32,9 @@ bool openResource(const ArgText& name, bool lineMode) {
 }
 
 // Positions and line numbers: fractions dropped; a negative one is out of range.
-int64_t argPosition(lua_State* L, int index) { return toInt64(argNumber(L, index)); }
+int64_t argPosition(lua_State* L, int index) {
+    return toInt64(argNumber(L, index));
+}
 
 void pushBytes(lua_State* L, std::string_view bytes) {
     lua_pushlstring(L, bytes.empty() ? "" : bytes.data(), bytes.size());
@@ -53,7 +57,8 @@ int getres(lua_State* L) {
     const int64_t end = whole ? text.size() : argPosition(L, 2);
     const std::optional<std::string_view> bytes = text.range(first, end);
     if (!bytes) {
-        reportPair(kReportError, "GETRES: RANGE ERROR %d - %d (TOT: %ld)", "ERR||GETRES: RANGE ERROR %d - %d (TOT: %ld)",
+        reportPair(kReportError, "GETRES: RANGE ERROR %d - %d (TOT: %ld)",
+                   "ERR||GETRES: RANGE ERROR %d - %d (TOT: %ld)",
                    toInt32(static_cast<double>(first)), toInt32(static_cast<double>(end)),
                    static_cast<long>(text.size()));
         lua_pushboolean(L, 0);
@@ -72,8 +77,9 @@ int getresline(lua_State* L) {
     const int64_t n = argPosition(L, 1);
     const std::optional<std::string_view> line = text.line(n);
     if (!line) {
-        reportPair(kReportError, "GETRESLINE: RANGE ERROR %d - (TOT: %ld)", "ERR||GETRESLINE: RANGE ERROR %d - (TOT: %ld)",
-                   toInt32(static_cast<double>(n)), static_cast<long>(text.lineCount()));
+        reportPair(kReportError, "GETRESLINE: RANGE ERROR %d - (TOT: %ld)",
+                   "ERR||GETRESLINE: RANGE ERROR %d - (TOT: %ld)", toInt32(static_cast<double>(n)),
+                   static_cast<long>(text.lineCount()));
         lua_pushboolean(L, 0);
         return 1;
     }
@@ -94,4 +100,6 @@ constexpr ScriptFunction kFunctions[] = {
 };
 }  // namespace
 
-std::span<const ScriptFunction> resourceFunctions() { return kFunctions; }
+std::span<const ScriptFunction> resourceFunctions() {
+    return kFunctions;
+}

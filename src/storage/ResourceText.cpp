@@ -31,7 +31,8 @@ void ResourceText::splitLines() {
             i += crLf ? 2 : 1;
             start = i;
         } else if (i + 1 == size) {
-            lines_.push_back(Line{static_cast<uint32_t>(start), static_cast<uint32_t>(i + 1 - start)});
+            lines_.push_back(
+                Line{static_cast<uint32_t>(start), static_cast<uint32_t>(i + 1 - start)});
             break;
         } else {
             ++i;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class ResourceText {
-public:
+  public:
     // Takes `bytes` as the current resource, replacing any; splits it in line mode.
     void assign(std::vector<uint8_t> bytes, bool lineMode);
     // Frees the resource; false when none was current.
@@ -22,7 +22,7 @@ public:
     // Line n without its terminator; none when n is not below the line count.
     std::optional<std::string_view> line(int64_t n) const;
 
-private:
+  private:
     struct Line {
         uint32_t first;
         uint32_t length;

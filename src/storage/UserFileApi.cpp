@@ -10,16 +10,20 @@
 #include "storage/UserFileTable.h"
 
 namespace {
-UserFileTable& files() { return *ScriptHost::current()->userFiles; }
+UserFileTable& files() {
+    return *ScriptHost::current()->userFiles;
+}
 
-std::string_view nameOf(const ArgText& text) { return std::string_view(text.data, text.length); }
+std::string_view nameOf(const ArgText& text) {
+    return std::string_view(text.data, text.length);
+}
 
 // -1 when the file cannot be opened; a missing name opens nothing.
 int openUserFile(const ArgText& name, const ArgText& mode) {
     const int descriptor = name ? files().open(nameOf(name), mode.c_str()) : -1;
     if (descriptor < 0)
-        reportPair(kReportError, "OPENFILE - UNABLE TO OPEN FILE %s", "ERR||OPENFILE - UNABLE TO OPEN FILE %s",
-                   name.c_str());
+        reportPair(kReportError, "OPENFILE - UNABLE TO OPEN FILE %s",
+                   "ERR||OPENFILE - UNABLE TO OPEN FILE %s", name.c_str());
     return descriptor;
 }
 
@@ -36,8 +40,8 @@ int closefile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
     const bool closed = files().close(descriptor);
     if (!closed)
-        reportPair(kReportError, "CLOSEFILE - UNABLE TO CLOSE FILE %d", "ERR||CLOSEFILE - UNABLE TO CLOSE FILE %d",
-                   descriptor);
+        reportPair(kReportError, "CLOSEFILE - UNABLE TO CLOSE FILE %d",
+                   "ERR||CLOSEFILE - UNABLE TO CLOSE FILE %d", descriptor);
     lua_pushboolean(L, closed);
     return 1;
 }
@@ -47,7 +51,8 @@ int readfile(lua_State* L) {
     const int32_t count = argInt(L, 2);
     // A negative count reads nothing. The bytes stay in the table's buffer, so nothing
     // of ours is lost if the push below runs out of memory.
-    const bool complete = count >= 0 && files().read(descriptor, static_cast<size_t>(count)) == count;
+    const bool complete =
+        count >= 0 && files().read(descriptor, static_cast<size_t>(count)) == count;
     if (!complete)
         lua_pushboolean(L, 0);
     else if (count == 0)
@@ -83,9 +88,11 @@ int deletefile(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
-    {"openfile", openfile},     {"writefile", writefile},   {"readfile", readfile},
-    {"closefile", closefile},   {"fileexists", fileexists}, {"deletefile", deletefile},
+    {"openfile", openfile},   {"writefile", writefile},   {"readfile", readfile},
+    {"closefile", closefile}, {"fileexists", fileexists}, {"deletefile", deletefile},
 };
 }  // namespace
 
-std::span<const ScriptFunction> userFileFunctions() { return kFunctions; }
+std::span<const ScriptFunction> userFileFunctions() {
+    return kFunctions;
+}

@@ -12,15 +12,25 @@
 #include "common/DebugLog.h"
 #include "common/ExecutableDir.h"
 
+namespace {
+// Characters of a UTF-8 path (continuation bytes are not counted).
+size_t characterCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+}  // namespace
+
 std::optional<std::string> userFilePath(std::string_view name) {
     // A separator or "." / ".." would leave the user folder; a zero byte would cut the
     // name short where the system sees it.
     if (name == "." || name == "..") return std::nullopt;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        return std::nullopt;
     std::string path = userDataDirectory();
     path.append(name);
     path += ".zemff";
-    if (path.size() > kMaxUserPathLength) return std::nullopt;
+    if (characterCount(path) > kMaxUserPathLength) return std::nullopt;
     return path;
 }
 

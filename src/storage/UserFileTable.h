@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-// The longest full path of a user file or user settings file, in bytes.
+// The longest full path of a user file or user settings file, in characters.
 constexpr size_t kMaxUserPathLength = 254;
 
 // The full path of the user file `name` (userdata/ + name + ".zemff"). None when the
@@ -25,7 +25,7 @@ std::optional<std::string> userFilePath(std::string_view name);
 void makeUserDataDirectory();
 
 class UserFileTable {
-public:
+  public:
     static constexpr int kDescriptors = 10;
     // Results of read and write besides a byte count.
     static constexpr int64_t kBadDescriptor = -1;
@@ -57,7 +57,7 @@ public:
     // Closes every open file.
     void destroyAll();
 
-private:
+  private:
     struct Descriptor {
         bool open = false;
         FILE* file = nullptr;

@@ -28,7 +28,8 @@ TEST(Include, NameGivesEntryAndChunkName) {
         game.addEntry(c.entry, kTellChunk);
         game.setMain(kProbeLua + "out(include(" + c.argument + "))");
         const RunResult result = game.run(2);
-        EXPECT_EQ(probeLines(result), (Lines{std::string("'[string \"") + c.chunk + "\"]:1: here'", "true"}));
+        EXPECT_EQ(probeLines(result),
+                  (Lines{std::string("'[string \"") + c.chunk + "\"]:1: here'", "true"}));
         EXPECT_TRUE(result.has(std::string("SCRIPT ") + c.entry + " LOADED!"));
         EXPECT_TRUE(result.has(std::string("INF||SCRIPT ") + c.entry + " LOADED!"));
     }
@@ -39,7 +40,8 @@ TEST(Include, IgnoreListSkipsByUpperCaseChunkName) {
     game.setIni("[startup]\nignore_include_void=||A.ZEM||LEVEL1.ZEM||level3.zem||\n");
     game.addEntry("level1.zem", "out('level1 ran')");
     game.addEntry("level2.zem", "out('level2 ran')");
-    game.setMain(kProbeLua + "out(include('a'), include('level1'), include('level2'), include('level3'))");
+    game.setMain(kProbeLua +
+                 "out(include('a'), include('level1'), include('level2'), include('level3'))");
     const RunResult result = game.run(2);
     EXPECT_EQ(probeLines(result), (Lines{"'level2 ran'", "true true true false"}));
     EXPECT_FALSE(result.has("SCRIPT level1.zem LOADED!"));
@@ -51,10 +53,11 @@ TEST(Include, IgnoreListSkipsByUpperCaseChunkName) {
 TEST(Include, NestedIncludesRunInPlace) {
     TestGame game;
     game.addEntry("outer.zem", "order = order .. ' outer(' include('inner') order = order .. ')'");
-    game.addEntry("inner.zem", "order = order .. 'inner'");
+    game.addEntry("inner.zem", "order = order .. '<inner>'");
     // A script that includes itself stops at Lua's call depth limit, and every level
     // still returns to the one that included it.
-    game.addEntry("self.zem", "depth = (depth or 0) + 1 include('self') unwound = (unwound or 0) + 1");
+    game.addEntry("self.zem",
+                  "depth = (depth or 0) + 1 include('self') unwound = (unwound or 0) + 1");
     game.setMain(kProbeLua + R"lua(
         order = "main"
         include("outer")
@@ -63,7 +66,7 @@ TEST(Include, NestedIncludesRunInPlace) {
         out(include("self"), depth == unwound, depth > 10)
     )lua");
     const RunResult result = game.run(2);
-    EXPECT_EQ(probeLines(result), (Lines{"'main outer(inner) inner end'", "true true true"}));
+    EXPECT_EQ(probeLines(result), (Lines{"'main outer(<inner>)<inner> end'", "true true true"}));
     EXPECT_EQ(result.count("SCRIPT inner.zem LOADED!"), 2);
 }
 
@@ -80,7 +83,8 @@ TEST(Include, ErrorsReturnFalseAndKeepEarlierGlobals) {
     EXPECT_EQ(probeLines(result), (Lines{"false 1 nil", "false false false false"}));
     EXPECT_TRUE(result.has("SCRIPT runtime.zem NOT LOADED! [string \"RUNTIME.ZEM\"]:1: stop"));
     EXPECT_TRUE(result.has("ERR||SCRIPT runtime.zem NOT LOADED! [string \"RUNTIME.ZEM\"]:1: stop"));
-    EXPECT_EQ(result.startingWith("SCRIPT syntax.zem NOT LOADED! [string \"SYNTAX.ZEM\"]:1:").size(), 1u);
+    EXPECT_EQ(
+        result.startingWith("SCRIPT syntax.zem NOT LOADED! [string \"SYNTAX.ZEM\"]:1:").size(), 1u);
     EXPECT_TRUE(result.has("SCRIPT object.zem NOT LOADED! (error object is not a string)"));
     EXPECT_TRUE(result.has("ERR||UNABLE TO INCLUDE missing.zem"));
     // The main script went on after every failure.

@@ -29,7 +29,8 @@ TEST(ConfigApi, EncodingKeyIsTheLowByteOfTheKeyNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keyArgument);
         TestGame game;
-        const RunResult result = runScript(game, std::string("out(openconfig('cfg', ") + c.keyArgument + R"lua())
+        const RunResult result = runScript(game, std::string("out(openconfig('cfg', ") +
+                                                     c.keyArgument + R"lua())
             out(writeconfigstring("s", "k", "42"), closeconfig())
             openconfig("cfg", )lua" + c.keyArgument + R"lua()
             out(readconfigstring("s", "k", "none"))
@@ -90,7 +91,8 @@ TEST(ConfigApi, ChangesReachTheDiskAtCloseOrReplacement) {
         out(onDisk("a"))
         writeconfigstring("x", "y", "z")
     )lua");
-    EXPECT_EQ(probeLines(result), (Lines{"'' 3 3 '-2'", "0 7 ''", "'[n]\\10text=3.9\\10down=-2\\10up=3\\10\\10'"}));
+    EXPECT_EQ(probeLines(result),
+              (Lines{"'' 3 3 '-2'", "0 7 ''", "'[n]\\10text=3.9\\10down=-2\\10up=3\\10\\10'"}));
     // The file still current at the end was written when the host went away.
     EXPECT_EQ(game.dir().read("userdata/b.zemff"), "[x]\ny=z\n\n");
 }
@@ -105,8 +107,10 @@ TEST(ConfigApi, WithoutASettingsFile) {
         openconfig("fine")
         out(openconfig("../outside"), readconfigstring("s", "k"), openconfig("a/b"), openconfig(string.rep("n", 300)))
     )lua");
-    EXPECT_EQ(probeLines(result), (Lines{"true", "false false false false", "false false false false"}));
-    for (const char* name : {"WRITECONFIGNUMBER", "WRITECONFIGSTRING", "READCONFIGNUMBER", "READCONFIGSTRING"}) {
+    EXPECT_EQ(probeLines(result),
+              (Lines{"true", "false false false false", "false false false false"}));
+    for (const char* name :
+         {"WRITECONFIGNUMBER", "WRITECONFIGSTRING", "READCONFIGNUMBER", "READCONFIGSTRING"}) {
         EXPECT_TRUE(result.has(std::string(name) + ": SETTINGS FILE NOT OPENED"));
         EXPECT_TRUE(result.has(std::string("ERR||") + name + ": SETTINGS FILE NOT OPENED"));
     }

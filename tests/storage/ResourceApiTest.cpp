@@ -33,8 +33,9 @@ TEST(ResourceApi, SplitsLinesAtCrLfCrAndLf) {
         end
     )lua";
     for (size_t i = 0; i < std::size(cases); ++i) {
-        game.addEntry("t" + std::to_string(i), cases[i].bytes);
-        script += "dump('t" + std::to_string(i) + "')\n";
+        const std::string name = std::string("t") + std::to_string(i);
+        game.addEntry(name, cases[i].bytes);
+        script += "dump('" + name + "')\n";
     }
     game.setMain(script);
     const Lines lines = probeLines(game.run(2));
@@ -57,8 +58,8 @@ TEST(ResourceApi, ByteRangesAndRangeErrors) {
         out(openres("zero"), getres())
     )lua");
     const RunResult result = game.run(2);
-    EXPECT_EQ(probeLines(result), (Lines{"10", "'234' '' '0123456789' false false false", "'' false false '23'",
-                                         "0 false", "3 'a\\0b'"}));
+    EXPECT_EQ(probeLines(result), (Lines{"10", "'234' '' '0123456789' false false false",
+                                         "'' false false '23'", "0 false", "3 'a\\0b'"}));
     EXPECT_TRUE(result.has("GETRES: RANGE ERROR 0 - 11 (TOT: 10)"));
     EXPECT_TRUE(result.has("ERR||GETRES: RANGE ERROR 0 - 11 (TOT: 10)"));
     EXPECT_TRUE(result.has("GETRES: RANGE ERROR 6 - 5 (TOT: 10)"));
@@ -80,8 +81,8 @@ TEST(ResourceApi, LineModeClosingAndFailedOpen) {
         out(openres())
     )lua");
     const RunResult result = game.run(2);
-    EXPECT_EQ(probeLines(result), (Lines{"2 'cd' false false", "0", "0", "0", "true false '' false 0",
-                                         "false '' 0 false", "false"}));
+    EXPECT_EQ(probeLines(result), (Lines{"2 'cd' false false", "0", "0", "0",
+                                         "true false '' false 0", "false '' 0 false", "false"}));
     EXPECT_TRUE(result.has("GETRESLINE: RANGE ERROR 2 - (TOT: 2)"));
     EXPECT_TRUE(result.has("ERR||GETRESLINE: RANGE ERROR -1 - (TOT: 2)"));
     EXPECT_TRUE(result.has("OPENRES: UNABLE TO EXTRACT RESOURCE FILE missing!"));

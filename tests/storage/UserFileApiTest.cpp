@@ -34,9 +34,9 @@ TEST(UserFileApi, AppendingNeverTruncatesAndOtherModesRead) {
         out(readfile(d, 1), readfile(d, 0), fileexists("fresh"))
         closefile(d)
     )lua");
-    EXPECT_EQ(probeLines(result), (Lines{"0 true true false true", "'abcd' false", "true",
-                                         "'WRITE' false 'abcde'", "'W' false 'abcde'", "'' false 'abcde'",
-                                         "false '' true"}));
+    EXPECT_EQ(probeLines(result),
+              (Lines{"0 true true false true", "'abcd' false", "true", "'WRITE' false 'abcde'",
+                     "'W' false 'abcde'", "'' false 'abcde'", "false '' true"}));
     EXPECT_EQ(game.dir().read("userdata/data.zemff"), "abcde");
     EXPECT_TRUE(game.dir().exists("userdata/fresh.zemff"));
     EXPECT_EQ(game.dir().read("userdata/fresh.zemff"), "");
@@ -53,7 +53,7 @@ TEST(UserFileApi, TenDescriptorsLowestFirst) {
         out(closefile(10), closefile(-1), closefile(5), closefile(5))
         out(readfile(10, 1), readfile(-1, 1), writefile(10, "x"), writefile(-1, "x"))
     )lua");
-    EXPECT_EQ(probeLines(result), (Lines{"0,1,2,3,4,5,6,7,8,9 false", "true true 1 false",
+    EXPECT_EQ(probeLines(result), (Lines{"'0,1,2,3,4,5,6,7,8,9' false", "true true 1 false",
                                          "false false true false", "false false false false"}));
     EXPECT_EQ(result.count("OPENFILE - UNABLE TO OPEN FILE f10"), 1);
     EXPECT_TRUE(result.has("ERR||OPENFILE - UNABLE TO OPEN FILE f10"));
@@ -78,7 +78,8 @@ TEST(UserFileApi, ShortReadConsumesTheRest) {
         out(readfile(d, 3), readfile(d, -1), readfile(d, 2), readfile(d, 5), readfile(d, 1), readfile(d, 0))
         out(deletefile("s"), fileexists("s"), deletefile("s"), fileexists("never"))
     )lua");
-    EXPECT_EQ(probeLines(result), (Lines{"'ab\\0' false 'cd' false false ''", "true false false false"}));
+    EXPECT_EQ(probeLines(result),
+              (Lines{"'ab\\0' false 'cd' false false ''", "true false false false"}));
     EXPECT_FALSE(game.dir().exists("userdata/s.zemff"));
 }
 
