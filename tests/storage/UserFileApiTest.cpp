@@ -75,7 +75,8 @@ TEST(UserFileApi, ShortReadConsumesTheRest) {
     game.dir().write("userdata/s.zemff", std::string("ab\0cdef", 7));
     const RunResult result = runScript(game, R"lua(
         local d = openfile("s", "r")
-        out(readfile(d, 3), readfile(d, -1), readfile(d, 2), readfile(d, 5), readfile(d, 1), readfile(d, 0))
+        -- A count far beyond the file costs no memory for bytes that are not there.
+        out(readfile(d, 3), readfile(d, -1), readfile(d, 2), readfile(d, 1e12), readfile(d, 1), readfile(d, 0))
         out(deletefile("s"), fileexists("s"), deletefile("s"), fileexists("never"))
     )lua");
     EXPECT_EQ(probeLines(result),
