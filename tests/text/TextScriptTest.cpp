@@ -1,18 +1,11 @@
 // The text functions as scripts see them, in tiny games run headless: results come back
-// through addconsole lines in the log, pixels through the shutdown screenshot.
+// through the probe's log lines, pixels through the shutdown screenshot.
 #include <gtest/gtest.h>
 
+#include "storage/ScriptProbe.h"
 #include "text/TextTestSupport.h"
 
 namespace {
-// say(...) logs its arguments as one line, each through tostring.
-constexpr const char* kSay =
-    "function say(...)\n"
-    "  local t = {}\n"
-    "  for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end\n"
-    "  addconsole(table.concat(t, ' '))\n"
-    "end\n";
-
 struct Played {
     RunResult result;
     std::unique_ptr<Surface> shot;
@@ -20,7 +13,7 @@ struct Played {
 
 Played play(TestGame& game, const std::string& script, unsigned frames,
             const std::string& events = "") {
-    game.setMain(std::string(kSay) + script);
+    game.setMain(kProbeLua + script);
     const std::string shotPath = game.dir().path() + "shot.png";
     Played played{game.run(frames, events, {"--screenshot", shotPath}), nullptr};
     played.shot = readScreenshot(shotPath);
@@ -41,28 +34,28 @@ TEST(FontScript, SlotsResultsAndMessages) {
     addFont(game);
     const Played p =
         play(game,
-             "say('a', loadfont('DejaVuSans.ttf'), loadfont('DejaVuSans.ttf'))\n"
-             "say('b', loadfont(12, 'DejaVuSans.ttf'), loadfont(-1, 'DejaVuSans.ttf'))\n"
-             "say('c', loadfont(5, 'missing.ttf'))\n"
-             "say('d', setfont(5, 24, 255, 0, 0), drawtext(5, 0, 0, 'A'), textwidth(5, 'A'))\n"
-             "say('e', destroyfont(5), destroyfont(5), destroyfont(3), destroyfont(10))\n"
-             "say('f', loadfont(2, 'DejaVuSans.ttf'))\n"
+             "out('a', loadfont('DejaVuSans.ttf'), loadfont('DejaVuSans.ttf'))\n"
+             "out('b', loadfont(12, 'DejaVuSans.ttf'), loadfont(-1, 'DejaVuSans.ttf'))\n"
+             "out('c', loadfont(5, 'missing.ttf'))\n"
+             "out('d', setfont(5, 24, 255, 0, 0), drawtext(5, 0, 0, 'A'), textwidth(5, 'A'))\n"
+             "out('e', destroyfont(5), destroyfont(5), destroyfont(3), destroyfont(10))\n"
+             "out('f', loadfont(2, 'DejaVuSans.ttf'))\n"
              "for i = 3, 9 do loadfont(i, 'DejaVuSans.ttf') end\n"
-             "say('g', loadfont('DejaVuSans.ttf'))\n"
-             "say('h', setfont(11, 16, 0, 0, 0), drawtext(-1, 0, 0, 'A'), textwidth(10, 'A'))\n"
-             "say('i', textwidth(0), drawtext(0, 0, 0), textwidth(0, {}))\n"
+             "out('g', loadfont('DejaVuSans.ttf'))\n"
+             "out('h', setfont(11, 16, 0, 0, 0), drawtext(-1, 0, 0, 'A'), textwidth(10, 'A'))\n"
+             "out('i', textwidth(0), drawtext(0, 0, 0), textwidth(0, {}))\n"
              "function onmainloop() end\n",
              2);
     expectLines(p.result, {
-                              "a 0 1",
-                              "b false false",
-                              "c false",
-                              "d true true 0",
-                              "e true false false false",
-                              "f 2",
-                              "g false",
-                              "h false false false",
-                              "i 0 true 0",
+                              "R:'a' 0 1",
+                              "R:'b' false false",
+                              "R:'c' false",
+                              "R:'d' true true 0",
+                              "R:'e' true false false false",
+                              "R:'f' 2",
+                              "R:'g' false",
+                              "R:'h' false false false",
+                              "R:'i' 0 true 0",
                               "FREE TYPE LIBRARY INITIALIZED",
                               "INF||FREE TYPE LIBRARY INITIALIZED",
                               "REALLOCATE FONTS FROM 0 TO 1",
@@ -91,17 +84,17 @@ TEST(FontScript, MeasuresAtSixteenThenAtTheSizeSet) {
     addFont(game);
     const Played p = play(game,
                           "loadfont('DejaVuSans.ttf')\n"
-                          "say('w16', textwidth(0, 'AI A'))\n"
+                          "out('w16', textwidth(0, 'AI A'))\n"
                           "setfont(0, 24, 255, 255, 255)\n"
                           "local w24 = textwidth(0, 'AI A')\n"
                           "setfont(0, 32, 255, 255, 255)\n"
                           "setfont(0, 24, 255, 255, 255)\n"
-                          "say('w24', w24 > 32, w24 == textwidth(0, 'AI A'))\n"
-                          "say('skip', textwidth(0, 'A\\255I') == textwidth(0, 'AI'))\n"
+                          "out('w24', w24 > 32, w24 == textwidth(0, 'AI A'))\n"
+                          "out('skip', textwidth(0, 'A\\255I') == textwidth(0, 'AI'))\n"
                           "function onmainloop() end\n",
                           2);
-    expectLines(p.result,
-                {"w16 32", "w24 true true", "skip true", "DRAWCHAR CODE NOT CACHABLE 255"});
+    expectLines(p.result, {"R:'w16' 32", "R:'w24' true true", "R:'skip' true",
+                           "DRAWCHAR CODE NOT CACHABLE 255"});
     EXPECT_EQ(p.result.startingWith("CREATED FAMILY FONT CACHE").size(), 3u);
     EXPECT_EQ(p.result.count("CREATED FAMILY FONT CACHE: 24, 0"), 1);
     EXPECT_EQ(p.result.count("CREATED FAMILY FONT CACHE: 32, 0"), 1);
@@ -120,14 +113,14 @@ TEST(FontScript, DrawsFromTheBaselineInsideTheClipOnlyDuringFrames) {
              "  if not first then return end\n"
              "  first = false\n"
              "  blending(128)\n"
-             "  say('draw', drawtext(0, 10, 30, 'I'))\n"
-             "  say('blending', blending())\n"
+             "  out('draw', drawtext(0, 10, 30, 'I'))\n"
+             "  out('blending', blending())\n"
              "  clipping(0, 0, 240, 25)\n"
              "  drawtext(0, 30, 30, 'I')\n"
              "end\n"
-             "function onstylusdown(x, y) say('outside', drawtext(0, 50, 30, 'I')) end\n",
+             "function onstylusdown(x, y) out('outside', drawtext(0, 50, 30, 'I')) end\n",
              3, "3 stylusdown 5 5\n");
-    expectLines(p.result, {"draw true", "blending 128", "outside true"});
+    expectLines(p.result, {"R:'draw' true", "R:'blending' 128", "R:'outside' true"});
     ASSERT_TRUE(p.shot);
     const Surface& s = *p.shot;
     for (int y = 16; y <= 31; ++y) {
@@ -154,27 +147,27 @@ TEST(GfxFontScript, SlotsResultsAndMessages) {
     const Played p = play(
         game,
         std::string(kPicture) +
-            "say('a', loadgfxfont(img, 'ABC', 1), loadgfxfont(4, img, 'ABC', -1))\n"
-            "say('b', loadgfxfont(99, 'AB', 1), loadgfxfont(20, 99, 'AB', 1))\n"
-            "say('c', loadgfxfont(15, img, 'AB', 1), loadgfxfont(-1, img, 'AB', 1))\n"
-            "say('d', select('#', drawgfxtext(0, 0, 0, 'A', 255, 0, 0)))\n"
-            "say('e', drawgfxtext(7, 0, 0, 'A', 255, 0, 0), drawgfxtext(15, 0, 0, 'A', 1, 1, 1))\n"
-            "say('f', destroygfxfont(3), destroygfxfont(4), destroygfxfont(15), "
+            "out('a', loadgfxfont(img, 'ABC', 1), loadgfxfont(4, img, 'ABC', -1))\n"
+            "out('b', loadgfxfont(99, 'AB', 1), loadgfxfont(20, 99, 'AB', 1))\n"
+            "out('c', loadgfxfont(15, img, 'AB', 1), loadgfxfont(-1, img, 'AB', 1))\n"
+            "out('d', select('#', drawgfxtext(0, 0, 0, 'A', 255, 0, 0)))\n"
+            "out('e', drawgfxtext(7, 0, 0, 'A', 255, 0, 0), drawgfxtext(15, 0, 0, 'A', 1, 1, 1))\n"
+            "out('f', destroygfxfont(3), destroygfxfont(4), destroygfxfont(15), "
             "destroygfxfont(-1))\n"
-            "say('g', drawgfxtext(4, 0, 0, 'A', 255, 0, 0))\n"
+            "out('g', drawgfxtext(4, 0, 0, 'A', 255, 0, 0))\n"
             // Without three arguments the first is the font index.
-            "say('h', loadgfxfont(img, 'AB'), loadgfxfont(img))\n"
+            "out('h', loadgfxfont(img, 'AB'), loadgfxfont(img))\n"
             "function onmainloop() end\n",
         2);
     expectLines(p.result, {
-                              "a 0 4",
-                              "b false false",
-                              "c false false",
-                              "d 0",
-                              "e false false",
-                              "f true true false false",
-                              "g false",
-                              "h 0 0",
+                              "R:'a' 0 4",
+                              "R:'b' false false",
+                              "R:'c' false false",
+                              "R:'d' 0",
+                              "R:'e' false false",
+                              "R:'f' true true false false",
+                              "R:'g' false",
+                              "R:'h' 0 0",
                               "REALLOCATE GFXFONT FROM 0 TO 1",
                               "INF||REALLOCATE GFXFONT FROM 1 TO 5",
                               "CREATED GFXFONT 0",
@@ -238,15 +231,15 @@ TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {
              "function onmainloop()\n"
              "  if not first then return end\n"
              "  first = false\n"
-             "  say('print', print(10, 10, 'hi.', 255, 255, 255))\n"
+             "  out('print', print(10, 10, 'hi.', 255, 255, 255))\n"
              "  rendertarget(img)\n"
              "  print(0, 0, 'i', 255, 0, 255)\n"
              "  rendertarget()\n"
-             "  say('image', imagecolor(img, 0, 3), imagecolor(img, 1, 3))\n"
+             "  out('image', imagecolor(img, 0, 3), imagecolor(img, 1, 3))\n"
              "end\n"
-             "function onstylusdown() say('outside', print(30, 30, 'HI', 255, 255, 255)) end\n",
+             "function onstylusdown() out('outside', print(30, 30, 'HI', 255, 255, 255)) end\n",
              3, "3 stylusdown 1 1\n");
-    expectLines(p.result, {"print true", "image 63519 0", "outside true"});
+    expectLines(p.result, {"R:'print' true", "R:'image' 63519 0", "R:'outside' true"});
     ASSERT_TRUE(p.shot);
     EXPECT_EQ(pixelGrid(*p.shot, Rect{10, 10, 19, 17}, {{0x0000, '.'}, {0xFFFF, '#'}}),
               ".........\n"
