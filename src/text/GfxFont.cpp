@@ -1,6 +1,7 @@
 // Cutting bitmap-font glyphs from the marker row per colour, and drawing with them.
 #include "text/GfxFont.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
