@@ -1,0 +1,276 @@
+// The fast raster paths against the plain per-pixel reference on random cases (fixed
+// seed, every ink: opaque, blended, no-op and per-pixel hook, random clips), plus the
+// cases no reference is needed for: empty clips and extreme coordinates.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "framework/Raster.h"
+#include "framework/RasterGrid.h"
+#include "framework/RasterReference.h"
+
+namespace {
+
+// A hook whose result depends on both colours, so repeated writes show.
+class MixShader : public PixelShader {
+public:
+    uint16_t shade(uint16_t source, uint16_t destination) override {
+        return static_cast<uint16_t>((source ^ (destination >> 1)) + 1);
+    }
+};
+
+// A small deterministic generator, the same on every platform.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<uint32_t>(state_ >> 16);
+    }
+    int in(int low, int high) { return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1)); }
+    uint16_t colour() { return static_cast<uint16_t>(next()); }
+
+private:
+    uint64_t state_;
+};
+
+std::unique_ptr<Surface> randomSurface(Random& random, int width, int height, bool keyed) {
+    auto surface = filledSurface(width, height, 0, 0x5A5A);
+    // Few colours, so that the key colour is common.
+    const uint16_t colours[] = {random.colour(), random.colour(), random.colour(), random.colour()};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) surface->row(y)[x] = colours[random.in(0, 3)];
+    }
+    surface->colourKey = keyed ? colours[0] : -1;
+    return surface;
+}
+
+std::unique_ptr<Surface> copyOf(const Surface& s) {
+    auto copy = Surface::create(s.width, s.height);
+    std::copy(s.bytes(), s.bytes() + s.byteSize(), copy->bytes());
+    copy->colourKey = s.colourKey;
+    return copy;
+}
+
+// One drawing call, made once through the fast core and once through the reference.
+using Draw = std::function<void(const DrawState&, bool fast)>;
+
+Draw randomDraw(Random& random, const Surface& image, std::ostringstream& what) {
+    const int op = random.in(0, 11);
+    // Mostly near the target, sometimes well outside it.
+    auto coord = [&random] { return random.in(0, 9) == 0 ? random.in(-400, 400) : random.in(-12, 36); };
+    const int a = coord(), b = coord(), c = coord(), d = coord();
+    const uint16_t colour = random.colour();
+    const Rect r1{coord(), coord(), coord(), coord()}, r2{coord(), coord(), coord(), coord()};
+    const Surface* img = &image;
+    switch (op) {
+        case 0:
+            what << "pixel " << a << "," << b;
+            return [=](const DrawState& s, bool f) { f ? raster::pixel(s, a, b, colour) : raster::reference::pixel(s, a, b, colour); };
+        case 1:
+            what << "run " << a << "," << b << " width " << c;
+            return [=](const DrawState& s, bool f) { f ? raster::run(s, a, b, c, colour) : raster::reference::run(s, a, b, c, colour); };
+        case 2:
+            what << "line " << a << "," << b << " to " << c << "," << d;
+            return [=](const DrawState& s, bool f) { f ? raster::line(s, a, b, c, d, colour) : raster::reference::line(s, a, b, c, d, colour); };
+        case 3:
+            what << "rect " << a << "," << b << "," << c << "," << d;
+            return [=](const DrawState& s, bool f) { f ? raster::rect(s, a, b, c, d, colour) : raster::reference::rect(s, a, b, c, d, colour); };
+        case 4:
+            what << "fillRect " << a << "," << b << "," << c << "," << d;
+            return [=](const DrawState& s, bool f) { f ? raster::fillRect(s, a, b, c, d, colour) : raster::reference::fillRect(s, a, b, c, d, colour); };
+        case 5: {
+            const int radius = random.in(-2, 40);
+            what << "circle " << a << "," << b << " radius " << radius;
+            return [=](const DrawState& s, bool f) { f ? raster::circle(s, a, b, radius, colour) : raster::reference::circle(s, a, b, radius, colour); };
+        }
+        case 6: {
+            const int radius = random.in(-2, 40);
+            what << "fillCircle " << a << "," << b << " radius " << radius;
+            return [=](const DrawState& s, bool f) { f ? raster::fillCircle(s, a, b, radius, colour) : raster::reference::fillCircle(s, a, b, radius, colour); };
+        }
+        case 7:
+        case 8: {
+            std::vector<Point> points(random.in(0, 6));
+            what << (op == 7 ? "polygon" : "fillPolygon");
+            for (Point& p : points) {
+                p = Point{coord(), coord()};
+                what << " " << p.x << "," << p.y;
+            }
+            return [=](const DrawState& s, bool f) {
+                const int n = static_cast<int>(points.size());
+                if (op == 7) {
+                    f ? raster::polygon(s, points.data(), n, colour) : raster::reference::polygon(s, points.data(), n, colour);
+                } else {
+                    f ? raster::fillPolygon(s, points.data(), n, colour) : raster::reference::fillPolygon(s, points.data(), n, colour);
+                }
+            };
+        }
+        case 9:
+            what << "blit at " << a << "," << b << " from " << r1.left << "," << r1.top << "," << r1.right << "," << r1.bottom;
+            return [=](const DrawState& s, bool f) { f ? raster::blit(s, a, b, *img, r1) : raster::reference::blit(s, a, b, *img, r1); };
+        case 10:
+            what << "blitStretched to " << r1.left << "," << r1.top << "," << r1.right << "," << r1.bottom << " from "
+                 << r2.left << "," << r2.top << "," << r2.right << "," << r2.bottom;
+            return [=](const DrawState& s, bool f) { f ? raster::blitStretched(s, r1, *img, r2) : raster::reference::blitStretched(s, r1, *img, r2); };
+        default: {
+            const float angle = random.in(0, 3) == 0 ? static_cast<float>(random.in(0, 3)) * 1.5707964f
+                                                     : static_cast<float>(random.in(-7000, 7000)) / 1000.0f;
+            what << "blitRotated at " << a << "," << b << " angle " << angle;
+            return [=](const DrawState& s, bool f) { f ? raster::blitRotated(s, a, b, angle, *img) : raster::reference::blitRotated(s, a, b, angle, *img); };
+        }
+    }
+}
+
+TEST(RasterReference, FastPathsMatchThePlainReference) {
+    Random random(20240611);
+    MixShader shader;
+    const uint8_t alphas[] = {0, 3, 4, 7, 8, 100, 128, 200, 251, 252, 255};
+    for (int i = 0; i < 10000; ++i) {
+        const int width = random.in(1, 37), height = random.in(1, 19);
+        auto target = randomSurface(random, width, height, false);
+        auto image = randomSurface(random, random.in(1, 14), random.in(1, 14), random.in(0, 3) != 0);
+        DrawState state = stateOn(*target);
+        std::ostringstream what;
+        const int ink = random.in(0, 12);
+        if (ink == 12) {
+            state.shader = &shader;
+            what << "shader, ";
+        } else {
+            state.alpha = ink == 11 ? static_cast<uint8_t>(random.in(0, 255)) : alphas[ink];
+            what << "alpha " << int{state.alpha} << ", ";
+        }
+        if (random.in(0, 2) == 0) {
+            // A clip rectangle inside the target, possibly empty.
+            const int l = random.in(0, width), t = random.in(0, height);
+            state.clip = Rect{l, t, random.in(l, width), random.in(t, height)};
+            what << "clip " << state.clip.left << "," << state.clip.top << "," << state.clip.right << "," << state.clip.bottom << ", ";
+        }
+        const Draw draw = randomDraw(random, *image, what);
+        auto expected = copyOf(*target);
+        DrawState referenceState = state;
+        referenceState.target = expected.get();
+        draw(state, true);
+        draw(referenceState, false);
+        ASSERT_TRUE(samePixels(*target, *expected)) << "case " << i << " on " << width << "x" << height << ": " << what.str();
+    }
+}
+
+// Large shapes partly on the target, where the fast paths skip most of the shape.
+TEST(RasterReference, LargeShapesMatchThePlainReference) {
+    const Draw draws[] = {
+        [](const DrawState& s, bool f) { f ? raster::line(s, -3000, -370, 2900, 370, 0xFFFF) : raster::reference::line(s, -3000, -370, 2900, 370, 0xFFFF); },
+        [](const DrawState& s, bool f) { f ? raster::line(s, 7, -5000, 20, 4000, 0xFFFF) : raster::reference::line(s, 7, -5000, 20, 4000, 0xFFFF); },
+        [](const DrawState& s, bool f) { f ? raster::circle(s, -1990, 10, 2000, 0xFFFF) : raster::reference::circle(s, -1990, 10, 2000, 0xFFFF); },
+        [](const DrawState& s, bool f) { f ? raster::circle(s, 15, 1510, 1500, 0xFFFF) : raster::reference::circle(s, 15, 1510, 1500, 0xFFFF); },
+        [](const DrawState& s, bool f) { f ? raster::fillCircle(s, 20, 1208, 1200, 0xFFFF) : raster::reference::fillCircle(s, 20, 1208, 1200, 0xFFFF); },
+        [](const DrawState& s, bool f) { f ? raster::fillCircle(s, 1220, 5, 1200, 0xFFFF) : raster::reference::fillCircle(s, 1220, 5, 1200, 0xFFFF); },
+    };
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(::testing::Message() << "draw " << i);
+        auto fast = filledSurface(31, 17, 0x0841), plain = filledSurface(31, 17, 0x0841);
+        DrawState state = stateOn(*fast);
+        state.alpha = 128;
+        draws[i](state, true);
+        state.target = plain.get();
+        draws[i](state, false);
+        EXPECT_TRUE(samePixels(*fast, *plain));
+        EXPECT_LT(countOf(*fast, 0x0841), 31 * 17) << "the case should touch the target";
+    }
+}
+
+// Every primitive once, white, on whatever state it is given.
+void drawEverything(const DrawState& s, const Surface& image) {
+    const Point points[] = {{1, 1}, {6, 2}, {3, 6}};
+    raster::pixel(s, 3, 3, 0xFFFF);
+    raster::run(s, 0, 3, 8, 0xFFFF);
+    raster::line(s, 0, 0, 7, 7, 0xFFFF);
+    raster::rect(s, 1, 1, 6, 6, 0xFFFF);
+    raster::fillRect(s, 0, 0, 8, 8, 0xFFFF);
+    raster::circle(s, 4, 4, 3, 0xFFFF);
+    raster::fillCircle(s, 4, 4, 3, 0xFFFF);
+    raster::polygon(s, points, 3, 0xFFFF);
+    raster::fillPolygon(s, points, 3, 0xFFFF);
+    raster::fillPolygon(s, points, 1, 0xFFFF);
+    raster::blit(s, 0, 0, image, Rect{0, 0, 4, 4});
+    raster::blitStretched(s, Rect{0, 0, 8, 8}, image, Rect{0, 0, 4, 4});
+    raster::blitRotated(s, 4, 4, 0.5f, image);
+}
+
+TEST(RasterClip, EmptyClipDrawsNothingButClearStillClears) {
+    auto image = filledSurface(4, 4, 0xFFFF);
+    const Rect clips[] = {Rect{3, 3, 3, 3}, Rect{5, 2, 1, 6}, Rect{0, 0, 0, 8}};
+    for (const Rect& clip : clips) {
+        SCOPED_TRACE(::testing::Message() << "clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        auto target = filledSurface(8, 8, 0);
+        DrawState state = stateOn(*target);
+        state.clip = clip;
+        drawEverything(state, *image);
+        EXPECT_EQ(countOf(*target, 0), 64);
+        raster::clear(state, 0x1234);
+        EXPECT_EQ(countOf(*target, 0x1234), 64);
+    }
+    // Nothing at all without a target.
+    DrawState none;
+    drawEverything(none, *image);
+    raster::clear(none, 0);
+}
+
+TEST(RasterClip, ExtremeCoordinatesStayInside) {
+    constexpr int kMin = INT_MIN, kMax = INT_MAX;
+    auto image = filledSurface(4, 4, 0xFFFF);
+    const Point square[] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
+    const Point triangle[] = {{kMin, kMax}, {kMax, kMax}, {0, kMin}};
+    const Point wild[] = {{kMin, 3}, {kMax, kMax}, {5, kMin}, {kMax, 2}};
+    struct Case {
+        const char* name;
+        std::function<void(const DrawState&)> draw;
+        int white;  // Pixels expected white on the 7 x 8 target; -1 when any number will do.
+    };
+    const Case cases[] = {
+        {"pixel", [](const DrawState& s) { raster::pixel(s, kMin, kMax, 0xFFFF); }, 0},
+        {"run ending left of the target", [](const DrawState& s) { raster::run(s, kMin, 0, kMax, 0xFFFF); }, 0},
+        {"run across the target", [](const DrawState& s) { raster::run(s, -5, 3, kMax, 0xFFFF); }, 7},
+        {"run from the far right", [](const DrawState& s) { raster::run(s, kMax, 3, kMax, 0xFFFF); }, 0},
+        {"diagonal line", [](const DrawState& s) { raster::line(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 7},
+        {"horizontal line", [](const DrawState& s) { raster::line(s, kMax, 0, kMin, 0, 0xFFFF); }, 7},
+        {"line beside the target", [](const DrawState& s) { raster::line(s, kMin, kMax, kMax, kMin, 0xFFFF); }, 0},
+        {"rect around the target", [](const DrawState& s) { raster::rect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 0},
+        {"rect from the corner", [](const DrawState& s) { raster::rect(s, 0, 0, kMax, kMax, 0xFFFF); }, 14},
+        {"fillRect", [](const DrawState& s) { raster::fillRect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 56},
+        {"circle around the target", [](const DrawState& s) { raster::circle(s, 0, 0, kMax, 0xFFFF); }, 0},
+        {"circle touching column 0", [](const DrawState& s) { raster::circle(s, kMax, 4, kMax, 0xFFFF); }, 8},
+        {"fillCircle over the target", [](const DrawState& s) { raster::fillCircle(s, 0, 0, kMax, 0xFFFF); }, 56},
+        {"fillCircle beside the target", [](const DrawState& s) { raster::fillCircle(s, kMin, kMin, kMax, 0xFFFF); }, 0},
+        {"polygon", [&](const DrawState& s) { raster::polygon(s, wild, 4, 0xFFFF); }, -1},
+        {"fillPolygon square", [&](const DrawState& s) { raster::fillPolygon(s, square, 4, 0xFFFF); }, 56},
+        {"fillPolygon triangle", [&](const DrawState& s) { raster::fillPolygon(s, triangle, 3, 0xFFFF); }, 56},
+        {"fillPolygon crossed", [&](const DrawState& s) { raster::fillPolygon(s, wild, 4, 0xFFFF); }, -1},
+        {"blit far away", [&](const DrawState& s) { raster::blit(s, kMax, kMax, *image, Rect{0, 0, 4, 4}); }, 0},
+        {"blit of a huge source rectangle", [&](const DrawState& s) { raster::blit(s, kMin, kMin, *image, Rect{kMin, kMin, kMax, kMax}); }, 16},
+        {"stretch onto a huge rectangle", [&](const DrawState& s) { raster::blitStretched(s, Rect{kMin, kMin, kMax, kMax}, *image, Rect{0, 0, 4, 4}); }, 56},
+        {"stretch from a huge rectangle", [&](const DrawState& s) { raster::blitStretched(s, Rect{0, 0, 8, 8}, *image, Rect{kMin, kMin, kMax, kMax}); }, -1},
+        {"stretch reversed and huge", [&](const DrawState& s) { raster::blitStretched(s, Rect{kMin, 0, kMax, 8}, *image, Rect{kMax, kMax, kMin, kMin}); }, -1},
+        {"rotation far away", [&](const DrawState& s) { raster::blitRotated(s, kMin, kMax, 1.0f, *image); }, 0},
+        {"rotation by no number", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, std::nanf(""), *image); }, 0},
+        {"rotation by infinity", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, INFINITY, *image); }, 0},
+        {"rotation by a huge angle", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, 1e30f, *image); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Seven pixels wide, so every row ends in a padding pixel that must stay as it is.
+        auto target = filledSurface(7, 8, 0, 0x5A5A);
+        c.draw(stateOn(*target));
+        if (c.white >= 0) {
+            EXPECT_EQ(countOf(*target, 0xFFFF), c.white);
+        }
+        for (int y = 0; y < 8; ++y) EXPECT_EQ(target->row(y)[7], 0x5A5A) << "padding of row " << y;
+    }
+}
+
+}  // namespace
