@@ -22,8 +22,8 @@ constexpr int kBatch = 256;  // Draw calls per timed batch.
 
 // An SDL surface over a raster surface's own pixels, so both draw on the same memory.
 SDL_Surface* sdlView(Surface& surface) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(surface.memory.get(), surface.width, surface.height, 16,
-                                              surface.stride, SDL_PIXELFORMAT_RGB565);
+    return SDL_CreateRGBSurfaceWithFormatFrom(surface.memory.get(), surface.width, surface.height,
+                                              16, surface.stride, SDL_PIXELFORMAT_RGB565);
 }
 
 // A round sprite: a coloured disc whose corners are the key colour.
@@ -34,7 +34,8 @@ std::unique_ptr<Surface> makeSprite() {
         for (int x = 0; x < kSprite; ++x) {
             const int dx = 2 * x + 1 - kSprite, dy = 2 * y + 1 - kSprite;
             const bool inside = dx * dx + dy * dy <= kSprite * kSprite;
-            sprite->row(y)[x] = inside ? static_cast<uint16_t>((x << 11) | (y << 6) | ((x + y) & 31)) : kKey;
+            sprite->row(y)[x] =
+                inside ? static_cast<uint16_t>((x << 11) | (y << 6) | ((x + y) & 31)) : kKey;
         }
     }
     return sprite;
@@ -86,7 +87,8 @@ struct Row {
 
 void benchSize(int width, int height, std::vector<Row>& rows) {
     auto target = Surface::create(width, height);
-    std::fill(target->memory.get(), target->memory.get() + target->byteSize() / 2, uint16_t{0x1234});
+    std::fill(target->memory.get(), target->memory.get() + target->byteSize() / 2,
+              uint16_t{0x1234});
     auto sprite = makeSprite();
     SDL_Surface* sdlTarget = sdlView(*target);
     SDL_Surface* sdlSprite = sdlView(*sprite);
@@ -113,26 +115,36 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
         rows.push_back({name, size, measure(ours, pixels), sdl ? measure(sdl, pixels) : -1.0});
     };
 
-    add("keyed blit 32x32", sprites,
-        [&] { for (const Position& p : at32) raster::blit(opaque, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite}); },
+    add(
+        "keyed blit 32x32", sprites,
+        [&] {
+            for (const Position& p : at32)
+                raster::blit(opaque, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+        },
         [&] {
             for (const Position& p : at32) {
                 SDL_Rect to{p.x, p.y, kSprite, kSprite};
                 SDL_BlitSurface(sdlSprite, nullptr, sdlTarget, &to);
             }
         });
-    add("keyed blit 32x32, blending 128", sprites,
-        [&] { for (const Position& p : at32) raster::blit(blended, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite}); },
+    add(
+        "keyed blit 32x32, blending 128", sprites,
+        [&] {
+            for (const Position& p : at32)
+                raster::blit(blended, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+        },
         [&] {
             for (const Position& p : at32) {
                 SDL_Rect to{p.x, p.y, kSprite, kSprite};
                 SDL_BlitSurface(sdlBlended, nullptr, sdlTarget, &to);
             }
         });
-    add("keyed stretch 32x32 -> 64x64", 4 * sprites,
+    add(
+        "keyed stretch 32x32 -> 64x64", 4 * sprites,
         [&] {
             for (const Position& p : at64) {
-                raster::blitStretched(opaque, Rect{p.x, p.y, p.x + 64, p.y + 64}, *sprite, Rect{0, 0, kSprite, kSprite});
+                raster::blitStretched(opaque, Rect{p.x, p.y, p.x + 64, p.y + 64}, *sprite,
+                                      Rect{0, 0, kSprite, kSprite});
             }
         },
         [&] {
@@ -143,22 +155,35 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
         });
     // A 32x32 image turned by 30 degrees covers a 46x46 destination square.
     const float angle = 30.0f * (static_cast<float>(M_PI) / 180.0f);
-    add("keyed rotation 32x32 (46x46 square)", kBatch * 46.0 * 46.0,
-        [&] { for (const Position& p : at64) raster::blitRotated(opaque, p.x + 32, p.y + 32, angle, *sprite); },
+    add(
+        "keyed rotation 32x32 (46x46 square)", kBatch * 46.0 * 46.0,
+        [&] {
+            for (const Position& p : at64)
+                raster::blitRotated(opaque, p.x + 32, p.y + 32, angle, *sprite);
+        },
         nullptr);
-    add("fillRect whole target", double(width) * height,
+    add(
+        "fillRect whole target", double(width) * height,
         [&] { raster::fillRect(opaque, 0, 0, width, height, 0x4321); },
         [&] { SDL_FillRect(sdlTarget, nullptr, 0x4321); });
-    add("fillRect 16x16", kBatch * 256.0,
-        [&] { for (const Position& p : at16) raster::fillRect(opaque, p.x, p.y, p.x + 16, p.y + 16, 0x4321); },
+    add(
+        "fillRect 16x16", kBatch * 256.0,
+        [&] {
+            for (const Position& p : at16)
+                raster::fillRect(opaque, p.x, p.y, p.x + 16, p.y + 16, 0x4321);
+        },
         [&] {
             for (const Position& p : at16) {
                 SDL_Rect to{p.x, p.y, 16, 16};
                 SDL_FillRect(sdlTarget, &to, 0x4321);
             }
         });
-    add("fillRect 16x16, blending 128", kBatch * 256.0,
-        [&] { for (const Position& p : at16) raster::fillRect(blended, p.x, p.y, p.x + 16, p.y + 16, 0x4321); },
+    add(
+        "fillRect 16x16, blending 128", kBatch * 256.0,
+        [&] {
+            for (const Position& p : at16)
+                raster::fillRect(blended, p.x, p.y, p.x + 16, p.y + 16, 0x4321);
+        },
         nullptr);
     // Pixels covered by one filled circle of radius 30, counted once on a blank target.
     auto probe = Surface::create(64, 64);
@@ -167,9 +192,14 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
     probeState.target = probe.get();
     probeState.clip = Rect{0, 0, 64, 64};
     raster::fillCircle(probeState, 32, 32, 30, 0xFFFF);
-    const double disc = static_cast<double>(std::count(probe->memory.get(), probe->memory.get() + 64 * 64, 0xFFFF));
-    add("fillCircle radius 30", kBatch * disc,
-        [&] { for (const Position& p : at64) raster::fillCircle(opaque, p.x + 32, p.y + 32, 30, 0x4321); },
+    const double disc =
+        static_cast<double>(std::count(probe->memory.get(), probe->memory.get() + 64 * 64, 0xFFFF));
+    add(
+        "fillCircle radius 30", kBatch * disc,
+        [&] {
+            for (const Position& p : at64)
+                raster::fillCircle(opaque, p.x + 32, p.y + 32, 30, 0x4321);
+        },
         nullptr);
 
     SDL_FreeSurface(sdlBlended);
@@ -183,13 +213,15 @@ int main() {
     std::vector<Row> rows;
     benchSize(240, 320, rows);
     benchSize(1920, 1080, rows);
-    std::printf("%-38s %-10s %12s %12s %8s\n", "operation", "size", "ours Mpx/s", "SDL2 Mpx/s", "ratio");
+    std::printf("%-38s %-10s %12s %12s %8s\n", "operation", "size", "ours Mpx/s", "SDL2 Mpx/s",
+                "ratio");
     for (const Row& row : rows) {
         if (row.sdl < 0) {
-            std::printf("%-38s %-10s %12.1f %12s %8s\n", row.operation.c_str(), row.size.c_str(), row.ours, "-", "-");
+            std::printf("%-38s %-10s %12.1f %12s %8s\n", row.operation.c_str(), row.size.c_str(),
+                        row.ours, "-", "-");
         } else {
-            std::printf("%-38s %-10s %12.1f %12.1f %7.2fx\n", row.operation.c_str(), row.size.c_str(), row.ours,
-                        row.sdl, row.ours / row.sdl);
+            std::printf("%-38s %-10s %12.1f %12.1f %7.2fx\n", row.operation.c_str(),
+                        row.size.c_str(), row.ours, row.sdl, row.ours / row.sdl);
         }
     }
     return 0;

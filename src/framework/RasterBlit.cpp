@@ -17,7 +17,9 @@ namespace {
 // Samples are gathered into a small buffer on the stack, a chunk of a row at a time.
 constexpr int64_t kChunk = 256;
 
-bool usable(const Surface& image) { return image.memory && image.width > 0 && image.height > 0; }
+bool usable(const Surface& image) {
+    return image.memory && image.width > 0 && image.height > 0;
+}
 
 // The range of j in [0, count) where low <= a + b j <= high, as [first, end).
 void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count, int64_t& first,

@@ -60,7 +60,8 @@ int64_t firstTrue(int64_t low, int64_t high, Test test) {
 int64_t midpointY(int64_t radiusSquared, int64_t x) {
     const int64_t bound = radiusSquared - 1 - x * x;
     if (bound < 0) return -1;
-    int64_t y = static_cast<int64_t>(std::floor((1.0 + std::sqrt(1.0 + 4.0 * static_cast<double>(bound))) / 2.0));
+    int64_t y = static_cast<int64_t>(
+        std::floor((1.0 + std::sqrt(1.0 + 4.0 * static_cast<double>(bound))) / 2.0));
     while (y > 0 && y * (y - 1) > bound) --y;
     while ((y + 1) * y <= bound) ++y;
     return y;

@@ -21,10 +21,14 @@ struct Ink {
 
     uint16_t apply(uint16_t source, uint16_t destination) const {
         switch (kind) {
-            case kNone: return destination;
-            case kCopy: return source;
-            case kBlend: return blend(source, destination, alpha);
-            case kShade: return shader->shade(source, destination);
+            case kNone:
+                return destination;
+            case kCopy:
+                return source;
+            case kBlend:
+                return blend(source, destination, alpha);
+            case kShade:
+                return shader->shade(source, destination);
         }
         return destination;
     }

@@ -37,7 +37,8 @@ struct Rotation {
 inline bool rotationFor(float angle, int width, int height, Rotation& out) {
     if (!std::isfinite(angle)) return false;
     const double halfWidth = width / 2.0, halfHeight = height / 2.0;
-    out.radius = static_cast<int64_t>(std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 1.0);
+    out.radius =
+        static_cast<int64_t>(std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight) + 1.0);
     const double turn = -static_cast<double>(angle);
     const float cosine = static_cast<float>(std::cos(turn));
     const float sine = static_cast<float>(std::sin(turn));
@@ -88,7 +89,8 @@ inline bool polygonRowSpan(const Point* points, int count, int64_t y, int64_t& f
         if (a.y == b.y) continue;
         if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
         // ceil(xa + (y + 1/2 - ya) (xb - xa) / (yb - ya) - 1/2), exactly.
-        const Int128 numerator = Int128{2 * (y - a.y) + 1} * (int64_t{b.x} - a.x) - (int64_t{b.y} - a.y);
+        const Int128 numerator =
+            Int128{2 * (y - a.y) + 1} * (int64_t{b.x} - a.x) - (int64_t{b.y} - a.y);
         const Int128 denominator = 2 * (Int128{b.y} - a.y);
         Int128 q = numerator / denominator;
         if (numerator % denominator != 0 && ((numerator < 0) == (denominator < 0))) ++q;

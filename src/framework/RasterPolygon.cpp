@@ -41,7 +41,8 @@ void fillPolygon(const DrawState& state, const Point* points, int count, uint16_
     const int y0 = std::max(top, area.top), y1 = std::min(bottom, area.bottom);
     for (int y = y0; y < y1; ++y) {
         int64_t from = 0, to = 0;
-        if (polygonRowSpan(points, count, y, from, to)) hrun(state, ink, area, from, y, to - from, colour);
+        if (polygonRowSpan(points, count, y, from, to))
+            hrun(state, ink, area, from, y, to - from, colour);
     }
 }
 

@@ -20,9 +20,13 @@ uint16_t write(const DrawState& state, uint16_t source, uint16_t destination) {
     return blend(source, destination, state.alpha);
 }
 
-int64_t floorDiv2048(int64_t a) { return a >= 0 ? a / 2048 : -((-a + 2047) / 2048); }
+int64_t floorDiv2048(int64_t a) {
+    return a >= 0 ? a / 2048 : -((-a + 2047) / 2048);
+}
 
-bool isKey(const Surface& image, uint16_t pixel) { return image.colourKey == int32_t{pixel}; }
+bool isKey(const Surface& image, uint16_t pixel) {
+    return image.colourKey == int32_t{pixel};
+}
 
 // The one sample of an image, or false when (x, y) lies outside it or is key-coloured.
 bool sample(const Surface& image, int64_t x, int64_t y, uint16_t& out) {
@@ -41,7 +45,8 @@ void clear(const DrawState& state, uint16_t colour) {
     Surface* target = state.target;
     if (!target) return;
     for (int y = 0; y < target->height; ++y) {
-        for (int x = 0; x < target->width; ++x) target->row(y)[x] = write(state, colour, target->row(y)[x]);
+        for (int x = 0; x < target->width; ++x)
+            target->row(y)[x] = write(state, colour, target->row(y)[x]);
     }
 }
 
@@ -138,7 +143,8 @@ void fillCircle(const DrawState& state, int cx, int cy, int radius, uint16_t col
 
 void polygon(const DrawState& state, const Point* points, int count, uint16_t colour) {
     if (!points || count <= 0) return;
-    for (int i = 0; i + 1 < count; ++i) line(state, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
+    for (int i = 0; i + 1 < count; ++i)
+        line(state, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
     line(state, points[0].x, points[0].y, points[count - 1].x, points[count - 1].y, colour);
 }
 
@@ -149,7 +155,8 @@ void fillPolygon(const DrawState& state, const Point* points, int count, uint16_
     if (!state.target) return;
     for (int64_t y = 0; y < state.target->height; ++y) {
         int64_t from = 0, to = 0;
-        if (detail::polygonRowSpan(points, count, y, from, to)) run(state, from, y, to - from, colour);
+        if (detail::polygonRowSpan(points, count, y, from, to))
+            run(state, from, y, to - from, colour);
     }
 }
 
@@ -157,7 +164,8 @@ void blit(const DrawState& state, int x, int y, const Surface& image, Rect from)
     for (int64_t sy = from.top; sy < from.bottom; ++sy) {
         for (int64_t sx = from.left; sx < from.right; ++sx) {
             uint16_t colour;
-            if (sample(image, sx, sy, colour)) pixel(state, x + (sx - from.left), y + (sy - from.top), colour);
+            if (sample(image, sx, sy, colour))
+                pixel(state, x + (sx - from.left), y + (sy - from.top), colour);
         }
     }
 }

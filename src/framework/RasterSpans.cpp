@@ -25,10 +25,17 @@ struct Weights {
     __m128i k6;
 };
 
-Weights weightsFor(int alpha) { return {_mm_set1_epi16(static_cast<short>(alpha >> 3)), _mm_set1_epi16(static_cast<short>(alpha >> 2))}; }
+Weights weightsFor(int alpha) {
+    return {_mm_set1_epi16(static_cast<short>(alpha >> 3)),
+            _mm_set1_epi16(static_cast<short>(alpha >> 2))};
+}
 
-inline __m128i load8(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load8(const uint16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store8(uint16_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // Source channels split once: red and green shifted down to bit 0, blue in place.
 struct Channels {
@@ -37,14 +44,18 @@ struct Channels {
 
 inline Channels split(__m128i v) {
     const __m128i six = _mm_set1_epi16(63), five = _mm_set1_epi16(31);
-    return {_mm_srli_epi16(v, 11), _mm_and_si128(_mm_srli_epi16(v, 5), six), _mm_and_si128(v, five)};
+    return {_mm_srli_epi16(v, 11), _mm_and_si128(_mm_srli_epi16(v, 5), six),
+            _mm_and_si128(v, five)};
 }
 
 inline __m128i blend8(const Channels& s, __m128i destination, const Weights& w) {
     const Channels d = split(destination);
-    const __m128i r = _mm_add_epi16(d.r, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.r, d.r), w.k5), 5));
-    const __m128i g = _mm_add_epi16(d.g, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.g, d.g), w.k6), 6));
-    const __m128i b = _mm_add_epi16(d.b, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.b, d.b), w.k5), 5));
+    const __m128i r =
+        _mm_add_epi16(d.r, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.r, d.r), w.k5), 5));
+    const __m128i g =
+        _mm_add_epi16(d.g, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.g, d.g), w.k6), 6));
+    const __m128i b =
+        _mm_add_epi16(d.b, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.b, d.b), w.k5), 5));
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
 }
 
@@ -91,10 +102,18 @@ size_t blendKeyedBody(uint16_t* d, const uint16_t* s, size_t count, uint16_t key
 
 #else
 
-size_t blendFillBody(uint16_t*, size_t, uint16_t, int) { return 0; }
-size_t copyKeyedBody(uint16_t*, const uint16_t*, size_t, uint16_t) { return 0; }
-size_t blendCopyBody(uint16_t*, const uint16_t*, size_t, int) { return 0; }
-size_t blendKeyedBody(uint16_t*, const uint16_t*, size_t, uint16_t, int) { return 0; }
+size_t blendFillBody(uint16_t*, size_t, uint16_t, int) {
+    return 0;
+}
+size_t copyKeyedBody(uint16_t*, const uint16_t*, size_t, uint16_t) {
+    return 0;
+}
+size_t blendCopyBody(uint16_t*, const uint16_t*, size_t, int) {
+    return 0;
+}
+size_t blendKeyedBody(uint16_t*, const uint16_t*, size_t, uint16_t, int) {
+    return 0;
+}
 
 #endif
 
@@ -102,8 +121,11 @@ size_t blendKeyedBody(uint16_t*, const uint16_t*, size_t, uint16_t, int) { retur
 
 void fillSpan(const Ink& ink, uint16_t* d, size_t count, uint16_t colour) {
     switch (ink.kind) {
-        case Ink::kNone: return;
-        case Ink::kCopy: std::fill(d, d + count, colour); return;
+        case Ink::kNone:
+            return;
+        case Ink::kCopy:
+            std::fill(d, d + count, colour);
+            return;
         case Ink::kBlend:
             for (size_t i = blendFillBody(d, count, colour, ink.alpha); i < count; ++i) {
                 d[i] = blend(colour, d[i], ink.alpha);
@@ -119,7 +141,8 @@ void copySpan(const Ink& ink, uint16_t* d, const uint16_t* s, size_t count, int3
     const bool keyed = key >= 0 && key <= 0xFFFF;
     const uint16_t k = static_cast<uint16_t>(key);
     switch (ink.kind) {
-        case Ink::kNone: return;
+        case Ink::kNone:
+            return;
         case Ink::kCopy:
             if (!keyed) {
                 std::memmove(d, s, count * sizeof(uint16_t));

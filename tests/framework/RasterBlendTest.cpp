@@ -34,8 +34,9 @@ const BlendCase kBlendCases[] = {
 
 TEST(RasterBlend, FormulaAtEdgeAlphas) {
     for (const BlendCase& c : kBlendCases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << "source 0x" << c.source << " destination 0x"
-                                          << c.destination << std::dec << " alpha " << c.alpha);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << "source 0x" << c.source << " destination 0x" << c.destination
+                     << std::dec << " alpha " << c.alpha);
         EXPECT_EQ(raster::blend(c.source, c.destination, c.alpha), c.expected);
 
         // 19 pixels: two eight-pixel blocks and a tail of three.

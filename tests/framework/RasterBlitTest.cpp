@@ -29,7 +29,8 @@ std::unique_ptr<Surface> expectedTarget(int width, int height, uint16_t backgrou
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int colour = sample(x, y);
-            if (colour >= 0 && colour != 0xF81F) expected->row(y)[x] = static_cast<uint16_t>(colour);
+            if (colour >= 0 && colour != 0xF81F)
+                expected->row(y)[x] = static_cast<uint16_t>(colour);
         }
     }
     return expected;
@@ -46,6 +47,7 @@ TEST(RasterBlit, ClippedKeyedBlitDrawsTheVisibleCorner) {
 }
 
 TEST(RasterBlit, SourceRectangleIsCutToTheImage) {
+    // clang-format off
     const Grid image = {"RGBY",
                         "CMWR",
                         "GBYC",
@@ -60,6 +62,7 @@ TEST(RasterBlit, SourceRectangleIsCutToTheImage) {
         {0, 0, Rect{2, 2, 10, 10}, {"YC....", "RG....", "......", "......", "......", "......"}},
         {1, 0, Rect{3, 0, 1, 4}, {"......", "......", "......", "......", "......", "......"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << c.from.left << "," << c.from.top << ","
                                           << c.from.right << "," << c.from.bottom);
@@ -81,11 +84,17 @@ TEST(RasterBlit, StretchDoublesAndMirrors) {
         {"doubling", Rect{0, 0, 32, 32}, Rect{0, 0, 16, 16},
          [](const Surface& i, int x, int y) { return int{i.row(y / 2)[x / 2]}; }},
         {"left to right", Rect{0, 0, 16, 16}, Rect{16, 0, 0, 16},
-         [](const Surface& i, int x, int y) { return x < 16 && y < 16 ? int{i.row(y)[15 - x]} : -1; }},
+         [](const Surface& i, int x, int y) {
+             return x < 16 && y < 16 ? int{i.row(y)[15 - x]} : -1;
+         }},
         {"top to bottom", Rect{0, 0, 16, 16}, Rect{0, 16, 16, 0},
-         [](const Surface& i, int x, int y) { return x < 16 && y < 16 ? int{i.row(15 - y)[x]} : -1; }},
+         [](const Surface& i, int x, int y) {
+             return x < 16 && y < 16 ? int{i.row(15 - y)[x]} : -1;
+         }},
         {"halving samples odd pixels", Rect{0, 0, 8, 8}, Rect{0, 0, 16, 16},
-         [](const Surface& i, int x, int y) { return x < 8 && y < 8 ? int{i.row(2 * y + 1)[2 * x + 1]} : -1; }},
+         [](const Surface& i, int x, int y) {
+             return x < 8 && y < 8 ? int{i.row(2 * y + 1)[2 * x + 1]} : -1;
+         }},
         {"empty destination", Rect{0, 0, 0, 16}, Rect{0, 0, 16, 16},
          [](const Surface&, int, int) { return -1; }},
     };
@@ -93,7 +102,8 @@ TEST(RasterBlit, StretchDoublesAndMirrors) {
         SCOPED_TRACE(c.name);
         auto target = filledSurface(32, 32, 0x1234);
         raster::blitStretched(stateOn(*target), c.to, *image, c.from);
-        auto expected = expectedTarget(32, 32, 0x1234, [&](int x, int y) { return c.sample(*image, x, y); });
+        auto expected =
+            expectedTarget(32, 32, 0x1234, [&](int x, int y) { return c.sample(*image, x, y); });
         EXPECT_TRUE(samePixels(*target, *expected));
     }
     // Samples that fall outside the image are skipped, not clamped.
@@ -104,12 +114,12 @@ TEST(RasterBlit, StretchDoublesAndMirrors) {
 }
 
 TEST(RasterBlit, RotationByQuarterTurns) {
-    const Palette letters = withColours({
-        {'a', 0x0801}, {'b', 0x0802}, {'c', 0x0803}, {'d', 0x0804}, {'e', 0x0805}, {'f', 0x0806},
-        {'g', 0x0807}, {'h', 0x0808}, {'i', 0x0809}, {'j', 0x080A}, {'k', 0x080B}, {'l', 0x080C},
-        {'m', 0x080D}, {'n', 0x080E}, {'o', 0x080F}, {'p', 0x0810},
-    });
+    // Sixteen colours named 'a' .. 'p'.
+    Palette letters = basicPalette();
+    for (int i = 0; i < 16; ++i)
+        letters[static_cast<char>('a' + i)] = static_cast<uint16_t>(0x0801 + i);
     auto image = surfaceFrom({"abcd", "efgh", "ijkl", "mnop"}, letters);
+    // clang-format off
     struct Case {
         int degrees;
         Grid expected;
@@ -120,6 +130,7 @@ TEST(RasterBlit, RotationByQuarterTurns) {
         {180, {"......", ".ponm.", ".lkji.", ".hgfe.", ".dcba.", "......"}},
         {270, {"......", ".miea.", ".njfb.", ".okgc.", ".plhd.", "......"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.degrees << " degrees");
         // Angles as the script host's table holds them: degrees times pi / 180 in single precision.
@@ -141,8 +152,12 @@ TEST(RasterBlit, OddWidthRowsUseTheStride) {
     }
     ASSERT_EQ(image->stride, 12);
     const std::function<void(const DrawState&)> draws[] = {
-        [&](const DrawState& s) { raster::blit(s, 1, 1, *image, Rect{0, 0, 5, 3}); },
-        [&](const DrawState& s) { raster::blitStretched(s, Rect{0, 0, 7, 5}, *image, Rect{0, 0, 6, 4}); },
+        [&](const DrawState& s) {
+            raster::blit(s, 1, 1, *image, Rect{0, 0, 5, 3});
+        },
+        [&](const DrawState& s) {
+            raster::blitStretched(s, Rect{0, 0, 7, 5}, *image, Rect{0, 0, 6, 4});
+        },
         [&](const DrawState& s) { raster::blitRotated(s, 3, 2, 0.3f, *image); },
         [&](const DrawState& s) { raster::blitRotated(s, 3, 2, 2.0f, *image); },
     };
@@ -152,10 +167,12 @@ TEST(RasterBlit, OddWidthRowsUseTheStride) {
         draws[i](stateOn(*target));
         for (int y = 0; y < 5; ++y) {
             EXPECT_EQ(target->row(y)[7], kTargetPadding) << "row " << y;
-            for (int x = 0; x < 7; ++x) EXPECT_NE(target->row(y)[x], kSourcePadding) << x << ", " << y;
+            for (int x = 0; x < 7; ++x)
+                EXPECT_NE(target->row(y)[x], kSourcePadding) << x << ", " << y;
         }
         if (i == 0) {
-            EXPECT_TRUE(looksLike(*target, {".......", ".RGBYC.", ".MWRGB.", ".YCMWR.", "......."}));
+            EXPECT_TRUE(
+                looksLike(*target, {".......", ".RGBYC.", ".MWRGB.", ".YCMWR.", "......."}));
         }
     }
 }

@@ -29,7 +29,8 @@ std::unique_ptr<Surface> surfaceFrom(const Grid& grid, const Palette& palette) {
 std::unique_ptr<Surface> filledSurface(int width, int height, uint16_t colour, uint16_t padding) {
     auto surface = Surface::create(width, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < surface->stride / 2; ++x) surface->row(y)[x] = x < width ? colour : padding;
+        for (int x = 0; x < surface->stride / 2; ++x)
+            surface->row(y)[x] = x < width ? colour : padding;
     }
     return surface;
 }
@@ -59,8 +60,10 @@ std::string pictures(const Grid& actual, const Grid& expected) {
     std::ostringstream out;
     out << "\n  actual" << std::string(actual.empty() ? 0 : actual[0].size(), ' ') << "expected\n";
     for (size_t y = 0; y < actual.size() || y < expected.size(); ++y) {
-        const std::string a = y < actual.size() ? actual[y] : "", e = y < expected.size() ? expected[y] : "";
-        out << "  " << a << std::string(6 + (actual.empty() ? 0 : actual[0].size()) - a.size(), ' ') << e << "\n";
+        const std::string a = y < actual.size() ? actual[y] : "",
+                          e = y < expected.size() ? expected[y] : "";
+        out << "  " << a << std::string(6 + (actual.empty() ? 0 : actual[0].size()) - a.size(), ' ')
+            << e << "\n";
     }
     return out.str();
 }
@@ -73,9 +76,11 @@ std::string hex(uint16_t v) {
 
 }  // namespace
 
-::testing::AssertionResult looksLike(const Surface& surface, const Grid& expected, const Palette& palette) {
+::testing::AssertionResult looksLike(const Surface& surface, const Grid& expected,
+                                     const Palette& palette) {
     const Grid actual = gridOf(surface, palette);
-    if (static_cast<int>(expected.size()) != surface.height || expected[0].size() != size_t(surface.width)) {
+    if (static_cast<int>(expected.size()) != surface.height ||
+        expected[0].size() != size_t(surface.width)) {
         return ::testing::AssertionFailure() << "size differs" << pictures(actual, expected);
     }
     for (int y = 0; y < surface.height; ++y) {
@@ -83,8 +88,9 @@ std::string hex(uint16_t v) {
             const uint16_t want = palette.at(expected[y][x]);
             if (surface.row(y)[x] != want) {
                 return ::testing::AssertionFailure()
-                       << "first difference at (" << x << ", " << y << "): " << hex(surface.row(y)[x])
-                       << " instead of " << hex(want) << pictures(actual, expected);
+                       << "first difference at (" << x << ", " << y
+                       << "): " << hex(surface.row(y)[x]) << " instead of " << hex(want)
+                       << pictures(actual, expected);
             }
         }
     }
@@ -99,8 +105,9 @@ std::string hex(uint16_t v) {
         for (int x = 0; x < actual.stride / 2; ++x) {
             if (actual.row(y)[x] != expected.row(y)[x]) {
                 return ::testing::AssertionFailure()
-                       << "first difference at (" << x << ", " << y << ")" << (x >= actual.width ? " (row padding)" : "")
-                       << ": " << hex(actual.row(y)[x]) << " instead of " << hex(expected.row(y)[x]);
+                       << "first difference at (" << x << ", " << y << ")"
+                       << (x >= actual.width ? " (row padding)" : "") << ": "
+                       << hex(actual.row(y)[x]) << " instead of " << hex(expected.row(y)[x]);
             }
         }
     }

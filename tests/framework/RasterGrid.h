@@ -26,7 +26,8 @@ Palette withColours(const Palette& extra);
 // A surface of the grid's size filled from it; every character must be in `palette`.
 std::unique_ptr<Surface> surfaceFrom(const Grid& grid, const Palette& palette = basicPalette());
 // A surface filled with one colour, its row padding (if any) set to `padding`.
-std::unique_ptr<Surface> filledSurface(int width, int height, uint16_t colour, uint16_t padding = 0);
+std::unique_ptr<Surface> filledSurface(int width, int height, uint16_t colour,
+                                       uint16_t padding = 0);
 
 // The surface as a grid; colours missing from the palette show as '?'.
 Grid gridOf(const Surface& surface, const Palette& palette = basicPalette());

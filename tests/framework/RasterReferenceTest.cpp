@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "framework/Raster.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A hook whose result depends on both colours, so repeated writes show.
 class MixShader : public PixelShader {
-public:
+  public:
     uint16_t shade(uint16_t source, uint16_t destination) override {
         return static_cast<uint16_t>((source ^ (destination >> 1)) + 1);
     }
@@ -24,7 +25,7 @@ public:
 
 // A small deterministic generator, the same on every platform.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : state_(seed) {}
     uint32_t next() {
         state_ ^= state_ << 13;
@@ -32,10 +33,12 @@ public:
         state_ ^= state_ << 17;
         return static_cast<uint32_t>(state_ >> 16);
     }
-    int in(int low, int high) { return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1)); }
+    int in(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1));
+    }
     uint16_t colour() { return static_cast<uint16_t>(next()); }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -60,70 +63,80 @@ std::unique_ptr<Surface> copyOf(const Surface& s) {
 // One drawing call, made once through the fast core and once through the reference.
 using Draw = std::function<void(const DrawState&, bool fast)>;
 
+template <typename Fast, typename Plain, typename... Args>
+Draw both(Fast fast, Plain plain, Args... args) {
+    return [=](const DrawState& s, bool useFast) {
+        if (useFast) {
+            fast(s, args...);
+        } else {
+            plain(s, args...);
+        }
+    };
+}
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+}
+
 Draw randomDraw(Random& random, const Surface& image, std::ostringstream& what) {
-    const int op = random.in(0, 11);
+    namespace ref = raster::reference;
     // Mostly near the target, sometimes well outside it.
-    auto coord = [&random] { return random.in(0, 9) == 0 ? random.in(-400, 400) : random.in(-12, 36); };
+    auto coord = [&random] {
+        return random.in(0, 9) == 0 ? random.in(-400, 400) : random.in(-12, 36);
+    };
     const int a = coord(), b = coord(), c = coord(), d = coord();
     const uint16_t colour = random.colour();
     const Rect r1{coord(), coord(), coord(), coord()}, r2{coord(), coord(), coord(), coord()};
-    const Surface* img = &image;
-    switch (op) {
+    const int radius = random.in(-2, 40);
+    const float angle = random.in(0, 3) == 0 ? static_cast<float>(random.in(0, 3)) * 1.5707964f
+                                             : static_cast<float>(random.in(-7000, 7000)) / 1000.0f;
+    auto points = std::make_shared<std::vector<Point>>(random.in(0, 6));
+    for (Point& p : *points) p = Point{coord(), coord()};
+    const Surface& img = image;
+
+    switch (random.in(0, 11)) {
         case 0:
             what << "pixel " << a << "," << b;
-            return [=](const DrawState& s, bool f) { f ? raster::pixel(s, a, b, colour) : raster::reference::pixel(s, a, b, colour); };
+            return both(raster::pixel, ref::pixel, a, b, colour);
         case 1:
             what << "run " << a << "," << b << " width " << c;
-            return [=](const DrawState& s, bool f) { f ? raster::run(s, a, b, c, colour) : raster::reference::run(s, a, b, c, colour); };
+            return both(raster::run, ref::run, a, b, c, colour);
         case 2:
             what << "line " << a << "," << b << " to " << c << "," << d;
-            return [=](const DrawState& s, bool f) { f ? raster::line(s, a, b, c, d, colour) : raster::reference::line(s, a, b, c, d, colour); };
+            return both(raster::line, ref::line, a, b, c, d, colour);
         case 3:
             what << "rect " << a << "," << b << "," << c << "," << d;
-            return [=](const DrawState& s, bool f) { f ? raster::rect(s, a, b, c, d, colour) : raster::reference::rect(s, a, b, c, d, colour); };
+            return both(raster::rect, ref::rect, a, b, c, d, colour);
         case 4:
             what << "fillRect " << a << "," << b << "," << c << "," << d;
-            return [=](const DrawState& s, bool f) { f ? raster::fillRect(s, a, b, c, d, colour) : raster::reference::fillRect(s, a, b, c, d, colour); };
-        case 5: {
-            const int radius = random.in(-2, 40);
+            return both(raster::fillRect, ref::fillRect, a, b, c, d, colour);
+        case 5:
             what << "circle " << a << "," << b << " radius " << radius;
-            return [=](const DrawState& s, bool f) { f ? raster::circle(s, a, b, radius, colour) : raster::reference::circle(s, a, b, radius, colour); };
-        }
-        case 6: {
-            const int radius = random.in(-2, 40);
+            return both(raster::circle, ref::circle, a, b, radius, colour);
+        case 6:
             what << "fillCircle " << a << "," << b << " radius " << radius;
-            return [=](const DrawState& s, bool f) { f ? raster::fillCircle(s, a, b, radius, colour) : raster::reference::fillCircle(s, a, b, radius, colour); };
-        }
+            return both(raster::fillCircle, ref::fillCircle, a, b, radius, colour);
         case 7:
         case 8: {
-            std::vector<Point> points(random.in(0, 6));
-            what << (op == 7 ? "polygon" : "fillPolygon");
-            for (Point& p : points) {
-                p = Point{coord(), coord()};
-                what << " " << p.x << "," << p.y;
-            }
-            return [=](const DrawState& s, bool f) {
-                const int n = static_cast<int>(points.size());
-                if (op == 7) {
-                    f ? raster::polygon(s, points.data(), n, colour) : raster::reference::polygon(s, points.data(), n, colour);
-                } else {
-                    f ? raster::fillPolygon(s, points.data(), n, colour) : raster::reference::fillPolygon(s, points.data(), n, colour);
-                }
+            const bool fill = random.in(0, 1) == 1;
+            what << (fill ? "fillPolygon" : "polygon");
+            for (const Point& p : *points) what << " " << p.x << "," << p.y;
+            const int n = static_cast<int>(points->size());
+            return [=](const DrawState& s, bool useFast) {
+                const auto draw = fill ? (useFast ? raster::fillPolygon : ref::fillPolygon)
+                                       : (useFast ? raster::polygon : ref::polygon);
+                draw(s, points->data(), n, colour);
             };
         }
         case 9:
-            what << "blit at " << a << "," << b << " from " << r1.left << "," << r1.top << "," << r1.right << "," << r1.bottom;
-            return [=](const DrawState& s, bool f) { f ? raster::blit(s, a, b, *img, r1) : raster::reference::blit(s, a, b, *img, r1); };
+            what << "blit at " << a << "," << b << " from " << r1;
+            return both(raster::blit, ref::blit, a, b, std::cref(img), r1);
         case 10:
-            what << "blitStretched to " << r1.left << "," << r1.top << "," << r1.right << "," << r1.bottom << " from "
-                 << r2.left << "," << r2.top << "," << r2.right << "," << r2.bottom;
-            return [=](const DrawState& s, bool f) { f ? raster::blitStretched(s, r1, *img, r2) : raster::reference::blitStretched(s, r1, *img, r2); };
-        default: {
-            const float angle = random.in(0, 3) == 0 ? static_cast<float>(random.in(0, 3)) * 1.5707964f
-                                                     : static_cast<float>(random.in(-7000, 7000)) / 1000.0f;
+            what << "blitStretched to " << r1 << " from " << r2;
+            return both(raster::blitStretched, ref::blitStretched, r1, std::cref(img), r2);
+        default:
             what << "blitRotated at " << a << "," << b << " angle " << angle;
-            return [=](const DrawState& s, bool f) { f ? raster::blitRotated(s, a, b, angle, *img) : raster::reference::blitRotated(s, a, b, angle, *img); };
-        }
+            return both(raster::blitRotated, ref::blitRotated, a, b, angle, std::cref(img));
     }
 }
 
@@ -134,7 +147,8 @@ TEST(RasterReference, FastPathsMatchThePlainReference) {
     for (int i = 0; i < 10000; ++i) {
         const int width = random.in(1, 37), height = random.in(1, 19);
         auto target = randomSurface(random, width, height, false);
-        auto image = randomSurface(random, random.in(1, 14), random.in(1, 14), random.in(0, 3) != 0);
+        auto image =
+            randomSurface(random, random.in(1, 14), random.in(1, 14), random.in(0, 3) != 0);
         DrawState state = stateOn(*target);
         std::ostringstream what;
         const int ink = random.in(0, 12);
@@ -149,7 +163,7 @@ TEST(RasterReference, FastPathsMatchThePlainReference) {
             // A clip rectangle inside the target, possibly empty.
             const int l = random.in(0, width), t = random.in(0, height);
             state.clip = Rect{l, t, random.in(l, width), random.in(t, height)};
-            what << "clip " << state.clip.left << "," << state.clip.top << "," << state.clip.right << "," << state.clip.bottom << ", ";
+            what << "clip " << state.clip << ", ";
         }
         const Draw draw = randomDraw(random, *image, what);
         auto expected = copyOf(*target);
@@ -157,19 +171,21 @@ TEST(RasterReference, FastPathsMatchThePlainReference) {
         referenceState.target = expected.get();
         draw(state, true);
         draw(referenceState, false);
-        ASSERT_TRUE(samePixels(*target, *expected)) << "case " << i << " on " << width << "x" << height << ": " << what.str();
+        ASSERT_TRUE(samePixels(*target, *expected))
+            << "case " << i << " on " << width << "x" << height << ": " << what.str();
     }
 }
 
 // Large shapes partly on the target, where the fast paths skip most of the shape.
 TEST(RasterReference, LargeShapesMatchThePlainReference) {
+    namespace ref = raster::reference;
     const Draw draws[] = {
-        [](const DrawState& s, bool f) { f ? raster::line(s, -3000, -370, 2900, 370, 0xFFFF) : raster::reference::line(s, -3000, -370, 2900, 370, 0xFFFF); },
-        [](const DrawState& s, bool f) { f ? raster::line(s, 7, -5000, 20, 4000, 0xFFFF) : raster::reference::line(s, 7, -5000, 20, 4000, 0xFFFF); },
-        [](const DrawState& s, bool f) { f ? raster::circle(s, -1990, 10, 2000, 0xFFFF) : raster::reference::circle(s, -1990, 10, 2000, 0xFFFF); },
-        [](const DrawState& s, bool f) { f ? raster::circle(s, 15, 1510, 1500, 0xFFFF) : raster::reference::circle(s, 15, 1510, 1500, 0xFFFF); },
-        [](const DrawState& s, bool f) { f ? raster::fillCircle(s, 20, 1208, 1200, 0xFFFF) : raster::reference::fillCircle(s, 20, 1208, 1200, 0xFFFF); },
-        [](const DrawState& s, bool f) { f ? raster::fillCircle(s, 1220, 5, 1200, 0xFFFF) : raster::reference::fillCircle(s, 1220, 5, 1200, 0xFFFF); },
+        both(raster::line, ref::line, -3000, -370, 2900, 370, 0xFFFF),
+        both(raster::line, ref::line, 7, -5000, 20, 4000, 0xFFFF),
+        both(raster::circle, ref::circle, -1990, 10, 2000, 0xFFFF),
+        both(raster::circle, ref::circle, 15, 1510, 1500, 0xFFFF),
+        both(raster::fillCircle, ref::fillCircle, 20, 1208, 1200, 0xFFFF),
+        both(raster::fillCircle, ref::fillCircle, 1220, 5, 1200, 0xFFFF),
     };
     for (size_t i = 0; i < std::size(draws); ++i) {
         SCOPED_TRACE(::testing::Message() << "draw " << i);
@@ -206,7 +222,8 @@ TEST(RasterClip, EmptyClipDrawsNothingButClearStillClears) {
     auto image = filledSurface(4, 4, 0xFFFF);
     const Rect clips[] = {Rect{3, 3, 3, 3}, Rect{5, 2, 1, 6}, Rect{0, 0, 0, 8}};
     for (const Rect& clip : clips) {
-        SCOPED_TRACE(::testing::Message() << "clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        SCOPED_TRACE(::testing::Message() << "clip " << clip.left << "," << clip.top << ","
+                                          << clip.right << "," << clip.bottom);
         auto target = filledSurface(8, 8, 0);
         DrawState state = stateOn(*target);
         state.clip = clip;
@@ -234,32 +251,72 @@ TEST(RasterClip, ExtremeCoordinatesStayInside) {
     };
     const Case cases[] = {
         {"pixel", [](const DrawState& s) { raster::pixel(s, kMin, kMax, 0xFFFF); }, 0},
-        {"run ending left of the target", [](const DrawState& s) { raster::run(s, kMin, 0, kMax, 0xFFFF); }, 0},
-        {"run across the target", [](const DrawState& s) { raster::run(s, -5, 3, kMax, 0xFFFF); }, 7},
-        {"run from the far right", [](const DrawState& s) { raster::run(s, kMax, 3, kMax, 0xFFFF); }, 0},
-        {"diagonal line", [](const DrawState& s) { raster::line(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 7},
-        {"horizontal line", [](const DrawState& s) { raster::line(s, kMax, 0, kMin, 0, 0xFFFF); }, 7},
-        {"line beside the target", [](const DrawState& s) { raster::line(s, kMin, kMax, kMax, kMin, 0xFFFF); }, 0},
-        {"rect around the target", [](const DrawState& s) { raster::rect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 0},
-        {"rect from the corner", [](const DrawState& s) { raster::rect(s, 0, 0, kMax, kMax, 0xFFFF); }, 14},
-        {"fillRect", [](const DrawState& s) { raster::fillRect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 56},
-        {"circle around the target", [](const DrawState& s) { raster::circle(s, 0, 0, kMax, 0xFFFF); }, 0},
-        {"circle touching column 0", [](const DrawState& s) { raster::circle(s, kMax, 4, kMax, 0xFFFF); }, 8},
-        {"fillCircle over the target", [](const DrawState& s) { raster::fillCircle(s, 0, 0, kMax, 0xFFFF); }, 56},
-        {"fillCircle beside the target", [](const DrawState& s) { raster::fillCircle(s, kMin, kMin, kMax, 0xFFFF); }, 0},
+        {"run ending left of the target",
+         [](const DrawState& s) { raster::run(s, kMin, 0, kMax, 0xFFFF); }, 0},
+        {"run across the target", [](const DrawState& s) { raster::run(s, -5, 3, kMax, 0xFFFF); },
+         7},
+        {"run from the far right",
+         [](const DrawState& s) { raster::run(s, kMax, 3, kMax, 0xFFFF); }, 0},
+        {"diagonal line",
+         [](const DrawState& s) { raster::line(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 7},
+        {"horizontal line", [](const DrawState& s) { raster::line(s, kMax, 0, kMin, 0, 0xFFFF); },
+         7},
+        {"line beside the target",
+         [](const DrawState& s) { raster::line(s, kMin, kMax, kMax, kMin, 0xFFFF); }, 0},
+        {"rect around the target",
+         [](const DrawState& s) { raster::rect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 0},
+        {"rect from the corner",
+         [](const DrawState& s) { raster::rect(s, 0, 0, kMax, kMax, 0xFFFF); }, 14},
+        {"fillRect",
+         [](const DrawState& s) { raster::fillRect(s, kMin, kMin, kMax, kMax, 0xFFFF); }, 56},
+        {"circle around the target",
+         [](const DrawState& s) { raster::circle(s, 0, 0, kMax, 0xFFFF); }, 0},
+        {"circle touching column 0",
+         [](const DrawState& s) { raster::circle(s, kMax, 4, kMax, 0xFFFF); }, 8},
+        {"fillCircle over the target",
+         [](const DrawState& s) { raster::fillCircle(s, 0, 0, kMax, 0xFFFF); }, 56},
+        {"fillCircle beside the target",
+         [](const DrawState& s) { raster::fillCircle(s, kMin, kMin, kMax, 0xFFFF); }, 0},
         {"polygon", [&](const DrawState& s) { raster::polygon(s, wild, 4, 0xFFFF); }, -1},
-        {"fillPolygon square", [&](const DrawState& s) { raster::fillPolygon(s, square, 4, 0xFFFF); }, 56},
-        {"fillPolygon triangle", [&](const DrawState& s) { raster::fillPolygon(s, triangle, 3, 0xFFFF); }, 56},
-        {"fillPolygon crossed", [&](const DrawState& s) { raster::fillPolygon(s, wild, 4, 0xFFFF); }, -1},
-        {"blit far away", [&](const DrawState& s) { raster::blit(s, kMax, kMax, *image, Rect{0, 0, 4, 4}); }, 0},
-        {"blit of a huge source rectangle", [&](const DrawState& s) { raster::blit(s, kMin, kMin, *image, Rect{kMin, kMin, kMax, kMax}); }, 16},
-        {"stretch onto a huge rectangle", [&](const DrawState& s) { raster::blitStretched(s, Rect{kMin, kMin, kMax, kMax}, *image, Rect{0, 0, 4, 4}); }, 56},
-        {"stretch from a huge rectangle", [&](const DrawState& s) { raster::blitStretched(s, Rect{0, 0, 8, 8}, *image, Rect{kMin, kMin, kMax, kMax}); }, -1},
-        {"stretch reversed and huge", [&](const DrawState& s) { raster::blitStretched(s, Rect{kMin, 0, kMax, 8}, *image, Rect{kMax, kMax, kMin, kMin}); }, -1},
-        {"rotation far away", [&](const DrawState& s) { raster::blitRotated(s, kMin, kMax, 1.0f, *image); }, 0},
-        {"rotation by no number", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, std::nanf(""), *image); }, 0},
-        {"rotation by infinity", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, INFINITY, *image); }, 0},
-        {"rotation by a huge angle", [&](const DrawState& s) { raster::blitRotated(s, 4, 4, 1e30f, *image); }, -1},
+        {"fillPolygon square",
+         [&](const DrawState& s) { raster::fillPolygon(s, square, 4, 0xFFFF); }, 56},
+        {"fillPolygon triangle",
+         [&](const DrawState& s) { raster::fillPolygon(s, triangle, 3, 0xFFFF); }, 56},
+        {"fillPolygon crossed",
+         [&](const DrawState& s) { raster::fillPolygon(s, wild, 4, 0xFFFF); }, -1},
+        {"blit far away",
+         [&](const DrawState& s) {
+             raster::blit(s, kMax, kMax, *image, Rect{0, 0, 4, 4});
+         },
+         0},
+        {"blit of a huge source rectangle",
+         [&](const DrawState& s) {
+             raster::blit(s, kMin, kMin, *image, Rect{kMin, kMin, kMax, kMax});
+         },
+         16},
+        {"stretch onto a huge rectangle",
+         [&](const DrawState& s) {
+             raster::blitStretched(s, Rect{kMin, kMin, kMax, kMax}, *image, Rect{0, 0, 4, 4});
+         },
+         56},
+        {"stretch from a huge rectangle",
+         [&](const DrawState& s) {
+             raster::blitStretched(s, Rect{0, 0, 8, 8}, *image, Rect{kMin, kMin, kMax, kMax});
+         },
+         -1},
+        {"stretch reversed and huge",
+         [&](const DrawState& s) {
+             raster::blitStretched(s, Rect{kMin, 0, kMax, 8}, *image, Rect{kMax, kMax, kMin, kMin});
+         },
+         -1},
+        {"rotation far away",
+         [&](const DrawState& s) { raster::blitRotated(s, kMin, kMax, 1.0f, *image); }, 0},
+        {"rotation by no number",
+         [&](const DrawState& s) { raster::blitRotated(s, 4, 4, std::nanf(""), *image); }, 0},
+        {"rotation by infinity",
+         [&](const DrawState& s) { raster::blitRotated(s, 4, 4, INFINITY, *image); }, 0},
+        {"rotation by a huge angle",
+         [&](const DrawState& s) { raster::blitRotated(s, 4, 4, 1e30f, *image); }, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,6 +76,7 @@ TEST(RasterShapes, RectangleExtents) {
 }
 
 TEST(RasterShapes, OutlinesAndLines) {
+    // clang-format off
     checkPictures({
         {"rect corners are written by a row and a column", 5, 4, 128,
          [](const DrawState& s) { raster::rect(s, 1, 0, 3, 2, kWhite); },
@@ -136,9 +137,11 @@ TEST(RasterShapes, OutlinesAndLines) {
           ".#.....",
           "......."}},
     });
+    // clang-format on
 }
 
 TEST(RasterShapes, FilledCircleRuns) {
+    // clang-format off
     checkPictures({
         {"radius 0 draws nothing", 3, 3, 255,
          [](const DrawState& s) { raster::fillCircle(s, 1, 1, 0, kWhite); },
@@ -163,6 +166,7 @@ TEST(RasterShapes, FilledCircleRuns) {
           "...........",
           "..........."}},
     });
+    // clang-format on
     // At radius 1 both pixels are covered by four runs, so blending mixes them four times.
     auto target = filledSurface(4, 3, 0);
     DrawState state = stateOn(*target);
@@ -172,6 +176,7 @@ TEST(RasterShapes, FilledCircleRuns) {
 }
 
 TEST(RasterShapes, PolygonFills) {
+    // clang-format off
     checkPictures({
         {"convex diamond: pixel centres inside, left and top edges included", 9, 9, 128,
          [](const DrawState& s) {
@@ -208,6 +213,7 @@ TEST(RasterShapes, PolygonFills) {
           ".##..",
           "...##"}},
     });
+    // clang-format on
     // A rectangle given as a polygon covers exactly the pixels of fillRect.
     auto polygon = filledSurface(24, 24, 0), rectangle = filledSurface(24, 24, 0);
     DrawState state = stateOn(*polygon);
