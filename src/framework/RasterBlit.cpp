@@ -3,6 +3,7 @@
 // those samples and hands them to the span kernels; nothing outside either surface is
 // ever read or written.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/Raster.h"
 #include "framework/RasterDetail.h"
@@ -21,6 +22,15 @@ bool usable(const Surface& image) {
     return image.memory && image.width > 0 && image.height > 0;
 }
 
+// The smallest j with a + b j >= low, for b > 0: estimated in floating point (cheaper
+// than an integer division) and settled exactly.
+int64_t firstAtLeast(int64_t a, int64_t b, int64_t low) {
+    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(low - a) / static_cast<double>(b)));
+    while (a + b * (j - 1) >= low) --j;
+    while (a + b * j < low) ++j;
+    return j;
+}
+
 // The range of j in [0, count) where low <= a + b j <= high, as [first, end).
 void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count, int64_t& first,
                  int64_t& end) {
@@ -30,16 +40,14 @@ void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count,
         if (a < low || a > high) end = 0;
         return;
     }
-    int64_t lo, hi;
     if (b > 0) {
-        lo = ceilDiv(low - a, b);
-        hi = floorDiv(high - a, b);
+        first = std::max<int64_t>(first, firstAtLeast(a, b, low));
+        end = std::min<int64_t>(end, firstAtLeast(a, b, high + 1));
     } else {
-        lo = ceilDiv(high - a, b);
-        hi = floorDiv(low - a, b);
+        // Mirrored: -a + (-b) j runs upward.
+        first = std::max<int64_t>(first, firstAtLeast(-a, -b, -high));
+        end = std::min<int64_t>(end, firstAtLeast(-a, -b, 1 - low));
     }
-    first = std::max<int64_t>(first, lo);
-    end = std::min<int64_t>(end, hi + 1);
     if (end < first) end = first;
 }
 
