@@ -94,7 +94,7 @@ Draw randomDraw(Random& random, const Surface& image, std::ostringstream& what) 
     for (Point& p : *points) p = Point{coord(), coord()};
     const Surface& img = image;
 
-    switch (random.in(0, 11)) {
+    switch (random.in(0, 12)) {
         case 0:
             what << "pixel " << a << "," << b;
             return both(raster::pixel, ref::pixel, a, b, colour);
@@ -134,6 +134,9 @@ Draw randomDraw(Random& random, const Surface& image, std::ostringstream& what) 
         case 10:
             what << "blitStretched to " << r1 << " from " << r2;
             return both(raster::blitStretched, ref::blitStretched, r1, std::cref(img), r2);
+        case 12:
+            what << "clear";
+            return both(raster::clear, ref::clear, colour);
         default:
             what << "blitRotated at " << a << "," << b << " angle " << angle;
             return both(raster::blitRotated, ref::blitRotated, a, b, angle, std::cref(img));
