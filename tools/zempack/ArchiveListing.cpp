@@ -5,6 +5,8 @@
 #include <lzo/lzo1x.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -62,14 +64,17 @@ bool entryContent(const std::vector<uint8_t>& archive, const ListedEntry& entry,
         content.assign(stored, stored + entry.storedLength);
         return true;
     }
-    content.assign(entry.size, 0);
-    lzo_uint produced = content.size();
-    if (entry.storedLength == 0 || entry.size == 0 || lzo_init() != LZO_E_OK ||
-        lzo1x_decompress_safe(stored, entry.storedLength, content.data(), &produced, nullptr) !=
+    // Room for the recorded size, left uninitialised: a damaged record may claim
+    // gigabytes that the stream never fills.
+    std::unique_ptr<uint8_t[]> expanded(entry.size ? new (std::nothrow) uint8_t[entry.size]
+                                                   : nullptr);
+    lzo_uint produced = entry.size;
+    if (!expanded || entry.storedLength == 0 || lzo_init() != LZO_E_OK ||
+        lzo1x_decompress_safe(stored, entry.storedLength, expanded.get(), &produced, nullptr) !=
             LZO_E_OK) {
         error = "entry \"" + entry.name + "\" does not expand";
         return false;
     }
-    content.resize(produced);
+    content.assign(expanded.get(), expanded.get() + produced);
     return true;
 }
