@@ -2,10 +2,25 @@
 // through the probe's log lines, pixels through the shutdown screenshot.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "script/ScriptFunction.h"
 #include "storage/ScriptProbe.h"
 #include "text/TextTestSupport.h"
 
 namespace {
+// The image and drawing functions some scenes use come from the graphics subsystem.
+bool registered(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        bool found = false;
+        for (const ScriptFunction& f : scriptFunctionTable())
+            found = found || std::strcmp(f.name, name) == 0;
+        if (!found) return false;
+    }
+    return true;
+}
+#define REQUIRE_FUNCTIONS(...) \
+    if (!registered({__VA_ARGS__})) GTEST_SKIP() << "needs the image and drawing functions"
 struct Played {
     RunResult result;
     std::unique_ptr<Surface> shot;
@@ -103,6 +118,7 @@ TEST(FontScript, MeasuresAtSixteenThenAtTheSizeSet) {
 }
 
 TEST(FontScript, DrawsFromTheBaselineInsideTheClipOnlyDuringFrames) {
+    REQUIRE_FUNCTIONS("blending", "clipping");
     TestGame game;
     addFont(game);
     const Played p =
@@ -143,6 +159,7 @@ constexpr const char* kPicture =
     "ink(6, 2) ink(8, 2) ink(7, 3) ink(6, 4) ink(8, 4)\n";
 
 TEST(GfxFontScript, SlotsResultsAndMessages) {
+    REQUIRE_FUNCTIONS("createimage", "imagecolor", "destroyimage");
     TestGame game;
     const Played p = play(
         game,
@@ -187,6 +204,7 @@ TEST(GfxFontScript, SlotsResultsAndMessages) {
 }
 
 TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
+    REQUIRE_FUNCTIONS("createimage", "imagecolor", "destroyimage");
     TestGame game;
     const Played p =
         play(game,
@@ -223,6 +241,7 @@ TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
 }
 
 TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {
+    REQUIRE_FUNCTIONS("createimage", "imagecolor", "rendertarget");
     TestGame game;
     const Played p =
         play(game,
