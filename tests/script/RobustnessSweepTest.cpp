@@ -13,7 +13,7 @@ std::string sweepScript() {
     std::string names = "local names = {";
     for (const ScriptFunction& f : scriptFunctionTable()) {
         if (std::strcmp(f.name, "quit") == 0) continue;  // Would end the run early.
-        names += "\"" + std::string(f.name) + "\",";
+        names.append("\"").append(f.name).append("\",");
     }
     names += "}\n";
     return names + R"(
