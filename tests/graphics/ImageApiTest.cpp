@@ -231,15 +231,18 @@ TEST(ImageApi, DrawingEdgeCases) {
                                   addconsole("T:" .. table.concat(t, " ")) end
         local sprite = loadimage("sprite")
         local a, b = createimage(20, 20), createimage(20, 20)
+        -- Equal pixels in two images, of which some are not black.
         local function same(x, y)
+            local drawn = false
             for yy = 0, 19 do for xx = 0, 19 do
                 if imagecolor(x, xx, yy) ~= imagecolor(y, xx, yy) then return false end
+                drawn = drawn or imagecolor(x, xx, yy) ~= 0
             end end
-            return true
+            return drawn
         end
         local function draw(target, f, ...) rendertarget(target) clear(0, 0, 0) local r = f(...) rendertarget() return r end
         local angles = {}
-        for _, pair in ipairs({{-90, 270}, {359.7, 359}, {720, 0}, {-1e300, 232}}) do
+        for _, pair in ipairs({{-90, 270}, {359.7, 359}, {720, 0}, {-1e300, 232}, {-90, 90}}) do
             draw(a, drawrotateimage, sprite, 10, 10, pair[1])
             draw(b, drawrotateimage, sprite, 10, 10, pair[2])
             angles[#angles + 1] = tostring(same(a, b))
@@ -276,7 +279,7 @@ TEST(ImageApi, DrawingEdgeCases) {
     )");
     const RunResult r = game.run(4, "3 stylusdown 1 1\n");
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
-                              "T:angles true true true true",
+                              "T:angles true true true true false",
                               "T:cut true true true true",
                               "T:negative true",
                               "T:emptyclip true true true true true 1",
