@@ -269,7 +269,14 @@ TEST(ImageApi, DrawingEdgeCases) {
             fillpoly(255, 0, 0, 1, 1, 5, 5), fillpoly(255, 0, 0, 1, 1, 5, 1, 3, 4, 0 / 0, 1e300))
         out("huge", fillrect(-1e300, -1e300, 1e300, 1e300, 1, 2, 3), line(-2147483648, 0, 2147483647, 23, 1, 2, 3),
             rect(-2147483648, -2147483648, 2147483647, 2147483647, 1, 2, 3), circle(16, 12, 1e9, 1, 2, 3),
-            fillcircle(16, 12, 100000, 1, 2, 3), drawrotateimage(sprite, 2147483647, -2147483648, 45))
+            fillcircle(16, 12, 100000, 1, 2, 3), drawrotateimage(sprite, 2147483647, -2147483648, 45),
+            drawstretchimage(sprite, -2147483648, 0, 2147483647, 16, 0, 0, 20, 20),
+            drawstretchimage(sprite, 0, 0, 16, 16, -2147483648, -2147483648, 2147483647, 2147483647))
+        -- The work image as its own source, and as the render target.
+        rendertarget(a)
+        out("overlap", drawrotatestretchimage(b, b, 10, 10, 45, 0, 0, 20, 20),
+            drawrotatestretchimage(sprite, a, 10, 10, 0, 0, 0, 16, 16))
+        rendertarget()
         function onmainloop() end
         function onstylusdown()
             out("outside", clear(1, 2, 3), point(1, 1, 1, 1, 1), fillrect(0, 0, 5, 5, 1, 1, 1), drawimage(sprite, 0, 0),
@@ -286,7 +293,8 @@ TEST(ImageApi, DrawingEdgeCases) {
                               "T:stretch true true false false",
                               "T:notloaded true false false",
                               "T:poly true true true true true true",
-                              "T:huge true true true true true true",
+                              "T:huge true true true true true true true true",
+                              "T:overlap true true",
                               "T:outside false false false false false false false false 255 16 32",
                           }));
     expectLines(r, {
