@@ -13,9 +13,10 @@ std::unique_ptr<Surface> decode(const std::vector<uint8_t>& entry) {
 
 TEST(ImageEntry, OddWidthRowsArePaddedAndCopiedAsOneBlock) {
     // 3 pixels a row take 6 bytes plus 2 padding bytes; row 1 starts at byte 8.
-    const auto entry = imageEntry(
-        3, 2, [](int x, int y) { return static_cast<uint16_t>(0x100 * y + x); }, 0xAB);
+    auto entry =
+        imageEntry(3, 2, [](int x, int y) { return static_cast<uint16_t>(0x100 * y + x); });
     ASSERT_EQ(entry.size(), 16u + 8u * 2u);
+    entry[16 + 6] = entry[16 + 7] = 0xAB;  // Padding after row 0.
     const auto surface = decode(entry);
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->width, 3);
