@@ -28,13 +28,6 @@ std::vector<std::string> linesBetween(const RunResult& r, const std::string& fro
     return lines;
 }
 
-// Runs `main` for a few frames; the script ends itself with quit().
-RunResult play(const std::string& main) {
-    TestGame game;
-    game.setMain(main);
-    return game.run(5);
-}
-
 // Lua helper that writes the pixels of an image as text, one character per colour.
 constexpr const char* kPictureHelper = R"(
 local names = {[0] = ".", [63488] = "R", [2016] = "G", [31] = "B"}
@@ -47,6 +40,13 @@ function picture(image, width, height)
 end
 function onmainloop() quit() end
 )";
+
+// Runs `main` after the picture helper for a few frames; the helper's onmainloop quits.
+RunResult play(const std::string& main) {
+    TestGame game;
+    game.setMain(kPictureHelper + main);
+    return game.run(5);
+}
 
 TEST(GridApi, SlotsAndTheirMessages) {
     const RunResult r = play(R"(
@@ -66,7 +66,7 @@ TEST(GridApi, SlotsAndTheirMessages) {
         say(creategrid(4, img, 0, 2, 8, 8), gridcell(4, 0, 0))
         say(destroygrid(1), destroygrid(1), destroygrid(10), gridworldx(1))
         addconsole("T:end")
-    )" + std::string(kPictureHelper));
+    )");
     EXPECT_EQ(linesBetween(r, "T:start", "T:end"),
               (std::vector<std::string>{
                   "REALLOCATE GAMEGRIDS FROM 0 TO 1",
@@ -122,7 +122,7 @@ TEST(GridApi, WorldOffsetsAndFillsByArgumentCount) {
         addconsole("T:" .. tostring(fillgrid(g, 5, -3, 1, 4, 1)) .. " " .. row(0) .. " " .. row(1))
         addconsole("T:" .. tostring(fillgrid(g, 9, 2, 1, 50, 50)) .. " " .. row(0) .. " " .. row(1))
         addconsole("T:missing " .. tostring(fillgrid(7, 1)) .. " " .. tostring(gridworldy(7, 1)))
-    )" + std::string(kPictureHelper));
+    )");
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
                               "T:set x gives 0 values",
                               "T:world 20 -5",
@@ -160,7 +160,7 @@ TEST(GridApi, DrawsIntoTheRenderTargetAndRestoresTheClip) {
         addconsole("T:clip " .. table.concat({clipping()}, " "))
         rendertarget()
         picture(canvas, 6, 4)
-    )" + std::string(kPictureHelper));
+    )");
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
                               "T:drawn true",
                               "T:clip 0 0 3 3",
@@ -189,7 +189,7 @@ TEST(GridApi, FreedTileImageDrawsNothingAndAReplacementIsUsed) {
         addconsole("T:replaced " .. tostring(drawgrid(grid, 0, 0, 6, 4)))
         rendertarget()
         picture(canvas, 6, 4)
-    )" + std::string(kPictureHelper));
+    )");
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
                               "T:freed true",
                               "T:......",
