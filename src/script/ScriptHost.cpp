@@ -151,7 +151,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
     screen = frameDisplay;
     lua_State* L = luaState;
     DebugLog& log = DebugLog::instance();
-    if (mainPending) {
+    if (mainPending && L) {
         const int status = lua_pcall(L, 0, 0, 0);
         mainPending = false;
         mainRan = false;
@@ -180,7 +180,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             hasQuit = globalIsFunction(L, "onquit");
         }
     }
-    if (hasMainLoop) {
+    if (hasMainLoop && L) {
         lua_getglobal(L, "onmainloop");
         if (lua_pcall(L, 0, 0, 0) != 0) {
             log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));

@@ -47,10 +47,16 @@ private:
         std::string name;
         std::list<Entry> entries;  // Newest first.
     };
+    // Finds the section or creates it at the front.
     Section& sectionNamed(const std::string& name);
+    // Replaces the key's value or creates the entry at the front.
     void store(Section& section, const std::string& key, const std::string& value);
+    const Entry* findEntry(const std::string& section, const std::string& key) const;
+    // Takes one line (a header or an entry line) into the content.
+    void loadLine(const std::string& line, std::string& sectionName);
 
     std::string path_;
+    bool pathUsable_ = true;  // False for a path that is too long: never read or written.
     bool open_ = false;
     uint8_t encodingKey_ = 0;
     std::list<Section> sections_;  // Newest first.

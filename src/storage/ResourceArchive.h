@@ -51,10 +51,16 @@ public:
     bool isOpen() const { return isOpen_; }
 
 private:
+    // Reads `length` bytes at `offset`; false when they are not all in the file.
+    bool readAt(uint64_t offset, uint8_t* out, uint32_t length);
+    // Fills `blob` with the stored bytes of the record read at `recordOffset`.
+    bool readStored(uint64_t recordOffset, const uint8_t* record, ArchiveBlob& blob);
+
     uint32_t entryCount_ = 0;
     uint32_t endOffset_ = 0;
     bool isOpen_ = false;
     FILE* file_ = nullptr;
+    uint64_t fileLength_ = 0;
 };
 
 // The one extraction sequence every loader uses: open the archive, find the entry,
@@ -65,6 +71,7 @@ bool extractEntry(const std::string& entryName,
                   const std::function<void(const uint8_t* data, uint32_t size)>& consume,
                   const std::string& archiveName = "zem.dat");
 
-// extractEntry that copies the content out; nullopt when the entry cannot be extracted.
+// extractEntry that copies the content out; nullopt when the entry cannot be extracted
+// (a failed expansion gives an empty vector, as it gives no bytes to other consumers).
 std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName,
                                               const std::string& archiveName = "zem.dat");

@@ -83,7 +83,8 @@ RunResult TestGame::run(unsigned frames, const std::string& events, const std::v
     std::string error;
     if (!entries_.empty() && !writeArchive(dir_.path() + "zem.dat", entries_, error))
         throw std::runtime_error("cannot write archive: " + error);
-    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames)};
+    std::vector<std::string> args = {"--frames", std::to_string(frames)};
+    if (!windowed_) args.insert(args.begin(), "--headless");
     if (!events.empty()) {
         dir_.write("events.txt", events);
         args.push_back("--events");

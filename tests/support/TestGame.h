@@ -46,6 +46,8 @@ public:
     void setMain(const std::string& script) { addEntry("main.zem", script); }
     void setIni(const std::string& text) { dir_.write("zem.ini", text); }
     const TempDir& dir() const { return dir_; }
+    // Runs in a real SDL window instead (tests set SDL_VIDEODRIVER=dummy).
+    void setWindowed(bool windowed) { windowed_ = windowed; }
 
     // Packs the entries into zem.dat and runs the runtime headless for `frames` frames.
     RunResult run(unsigned frames, const std::string& events = "",
@@ -54,4 +56,5 @@ public:
 private:
     TempDir dir_;
     std::vector<ArchiveInput> entries_;
+    bool windowed_ = false;
 };

@@ -1,0 +1,143 @@
+// Start-up: settings read from zem.ini with their defaults, the file written back,
+// orientation and colour mapping, frame pacing.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/FrameTimer.h"
+#include "app/RuntimeApp.h"
+#include "common/Clock.h"
+#include "common/ExecutableDir.h"
+#include "support/TestGame.h"
+
+namespace {
+// Constructs the application in `dir` as the entry point does, and returns its settings.
+RuntimeSettings settingsIn(const TempDir& dir) {
+    const std::string previous = executableDirectory();
+    setExecutableDirectory(dir.path());
+    RuntimeOptions options;
+    options.headless = true;
+    RuntimeSettings s;
+    {
+        RuntimeApp app(options);
+        s = app.settings();
+    }
+    setExecutableDirectory(previous);
+    return s;
+}
+
+TEST(Startup, DefaultsWithoutIniAndFileCreatedEmpty) {
+    TempDir dir;
+    const RuntimeSettings s = settingsIn(dir);
+    EXPECT_EQ(s.windowWidth, 240);
+    EXPECT_EQ(s.windowHeight, 320);
+    EXPECT_EQ(s.orientation, 0);
+    EXPECT_EQ(s.backgroundColor, 0);
+    EXPECT_EQ(s.transparentColor, 0);
+    EXPECT_EQ(s.fps, 60);
+    EXPECT_EQ(s.frequency, 44100);
+    EXPECT_EQ(s.bitsPerSample, 16);
+    EXPECT_TRUE(s.stereo);
+    EXPECT_EQ(s.musicChannels, 2);
+    EXPECT_EQ(s.soundChannels, 16);
+    EXPECT_EQ(s.ignoreIncludeList, "");
+    EXPECT_TRUE(dir.exists("zem.ini"));
+    EXPECT_EQ(dir.read("zem.ini"), "");
+}
+
+TEST(Startup, SettingsTable) {
+    struct Case {
+        const char* ini;
+        int orientation;
+        uint16_t background;
+        uint16_t transparent;
+        bool stereo;
+    };
+    const Case cases[] = {
+        {"[startup]\norientation=3\n", 1, 0, 0, true},
+        {"[startup]\norientation=1\n", 2, 0, 0, true},
+        {"[startup]\norientation=2\n", 3, 0, 0, true},
+        {"[startup]\norientation=7\n", 0, 0, 0, true},
+        {"[startup]\nbgcolor_1=255\nbgcolor_2=255\nbgcolor_3=255\n", 0, 0xFFFF, 0, true},
+        {"[startup]\nbgcolor_1=256\nbgcolor_2=3\nbgcolor_3=8\n", 0, 0x0001, 0, true},
+        {"[startup]\ntrans_1=255\ntrans_2=0\ntrans_3=255\n", 0, 0, 0xF81F, true},
+        {"[sound]\nstereo=2\n", 0, 0, 0, true},
+        {"[sound]\nstereo=yes\n", 0, 0, 0, true},
+        {"[sound]\nstereo=0\n", 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        TempDir dir;
+        dir.write("zem.ini", c.ini);
+        const RuntimeSettings s = settingsIn(dir);
+        EXPECT_EQ(s.orientation, c.orientation);
+        EXPECT_EQ(s.backgroundColor, c.background);
+        EXPECT_EQ(s.transparentColor, c.transparent);
+        EXPECT_EQ(s.stereo, c.stereo);
+    }
+}
+
+TEST(Startup, IniRewrittenInReverseOrderAtEveryStart) {
+    TempDir dir;
+    dir.write("zem.ini", "[startup]\nfps=30\nwindowswidth=200\n\n[sound]\nstereo=0\n");
+    const RuntimeSettings s = settingsIn(dir);
+    EXPECT_EQ(s.fps, 30);
+    EXPECT_EQ(s.windowWidth, 200);
+    EXPECT_EQ(dir.read("zem.ini"), "[sound]\nstereo=0\n\n[startup]\nwindowswidth=200\nfps=30\n\n");
+    settingsIn(dir);
+    EXPECT_EQ(dir.read("zem.ini"), "[startup]\nfps=30\nwindowswidth=200\n\n[sound]\nstereo=0\n\n");
+}
+
+TEST(Startup, FramePeriods) {
+    struct Case {
+        int fps;
+        uint16_t period;
+    };
+    // Rate 0 would divide by zero; it runs at the default rate instead.
+    const Case cases[] = {{60, 16}, {30, 33}, {1000, 1}, {1001, 0}, {-1, 0}, {0, 16}, {65536, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        FrameTimer::instance().setRate(c.fps);
+        EXPECT_EQ(FrameTimer::instance().period(), c.period);
+    }
+}
+
+TEST(Startup, FramesArePacedOnTheClock) {
+    VirtualClock clock(5000);
+    setActiveClock(&clock);
+    FrameTimer::instance().setRate(60);
+    FrameTimer::instance().waitFrame();
+    EXPECT_EQ(clock.nowMs(), 5016u);
+    clock.sleepMs(20);  // A slow frame: no wait at all.
+    FrameTimer::instance().waitFrame();
+    EXPECT_EQ(clock.nowMs(), 5036u);
+    setActiveClock(nullptr);
+}
+
+TEST(Startup, FirstFrameClearsToBackgroundAndLogsRate) {
+    TestGame game;
+    game.setIni("[startup]\nbgcolor_1=255\nfps=0\nwindowswidth=8\nwindowsheight=4\n");
+    game.setMain("function onmainloop() end");
+    const RunResult r = game.run(1, "", {"--screenshot", game.dir().path() + "shot.png"});
+    EXPECT_TRUE(r.has("FIXING FPS: 0"));
+    // 8x4 pure red PNG: just check it was written and is not trivially empty.
+    EXPECT_GT(game.dir().read("shot.png").size(), 40u);
+}
+
+TEST(Startup, CommandLineErrors) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "x"},
+        {"--headless", "--events", dir.path() + "missing.txt", dir.path()},
+        {"--headless", dir.path() + "no-such-dir"},
+        {"a", "b"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(runZem(args), 2);
+    }
+    dir.write("events.txt", "1 stylusdown 1\n");
+    EXPECT_EQ(runZem({"--headless", "--events", dir.path() + "events.txt", dir.path()}), 2);
+}
+}  // namespace

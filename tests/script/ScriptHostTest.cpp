@@ -1,0 +1,211 @@
+// The script host through the real runtime, headless: when the main chunk runs, the
+// inert states, callbacks found once and fetched afresh, and input state ageing.
+#include <gtest/gtest.h>
+
+#include "script/ScriptFunction.h"
+#include "support/TestGame.h"
+
+namespace {
+// Lines the scripts write with addconsole("T:...").
+std::vector<std::string> outputs(const RunResult& r) { return r.startingWith("T:"); }
+
+TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
+    TestGame game;
+    game.setMain(R"(
+        addconsole("T:main " .. getnumiterations())
+        function onmainloop() addconsole("T:loop " .. getnumiterations()) end
+    )");
+    const RunResult r = game.run(4);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:main 0", "T:loop 0", "T:loop 1", "T:loop 2"}));
+    EXPECT_TRUE(r.has("* REGISTERED " + std::to_string(scriptFunctionTable().size()) + " FUNCTIONS")) << r.text();
+    EXPECT_TRUE(r.has("MAIN SCRIPT EXTRACTED!"));
+    EXPECT_TRUE(r.has("INF||MAIN SCRIPT LOADED!"));
+    EXPECT_TRUE(r.has("INF||MAIN SCRIPT EXECUTED!"));
+    EXPECT_TRUE(r.has("onmainloop function found!"));
+}
+
+TEST(ScriptHost, InertStates) {
+    struct Case {
+        const char* name;
+        const char* main;  // nullptr: no main.zem at all
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no main script", nullptr, {"CANNOT EXTRACT MAIN SCRIPT!"}},
+        {"empty main script", "", {"FATAL: onmainloop function not found!", "ERR||FATAL: onmainloop function not found!"}},
+        {"error after defining onmainloop",
+         "function onmainloop() addconsole('T:called') end\nerror('boom')",
+         {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"}},
+        {"compile error", "function (", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        if (c.main) game.setMain(c.main);
+        else game.addEntry("other.zem", "x = 1");
+        const RunResult r = game.run(4, "1 stylusdown 1 1\n3 stylusdown 2 2\n3 stylusup 2 2\n");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(outputs(r).empty()) << r.text();
+        for (const auto& line : c.expected) EXPECT_TRUE(r.has(line)) << line << "\n" << r.text();
+    }
+}
+
+TEST(ScriptHost, CompileErrorNamesTheChunk) {
+    TestGame game;
+    game.setMain("x = = 1");
+    const RunResult r = game.run(3);
+    const auto lines = r.startingWith("ERR||MAIN SCRIPT NOT LOADED: ");
+    ASSERT_EQ(lines.size(), 1u) << r.text();
+    EXPECT_NE(lines[0].find("[string \"MAIN.ZEM\"]:1:"), std::string::npos) << lines[0];
+}
+
+TEST(ScriptHost, ErrorMessagesCarryChunkNameWhenCaughtByScript) {
+    TestGame game;
+    game.setMain(R"(
+        local ok, message = pcall(function() error("inside") end)
+        addconsole("T:" .. message)
+        function onmainloop() quit() end
+    )");
+    const RunResult r = game.run(5);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:[string \"MAIN.ZEM\"]:2: inside"}));
+}
+
+TEST(ScriptHost, CallbacksAreFoundOnceAndFetchedAfresh) {
+    TestGame game;
+    game.setMain(R"(
+        local n = 0
+        function onmainloop()
+            n = n + 1
+            addconsole("T:loop" .. n)
+            if n == 1 then
+                -- Defined too late: never called.
+                function onstylusdown(x, y) addconsole("T:late down") end
+                -- Reassigned: the new function is called from now on.
+                function onbuttondown(k) addconsole("T:new button " .. k) end
+            elseif n == 3 then
+                onmainloop = nil
+            end
+        end
+        function onbuttondown(k) addconsole("T:old button " .. k) end
+        function onquit() addconsole("T:quit") end
+    )");
+    const RunResult r = game.run(6, "3 stylusdown 5 5\n3 keydown 65\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loop1", "T:new button 65", "T:loop2", "T:loop3", "T:quit"}));
+    // Frames after the callback was set to nil fail, are reported, and go on.
+    EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
+}
+
+TEST(ScriptHost, CallbackErrorsAreReportedAndLaterEventsCallAgain) {
+    TestGame game;
+    game.setMain(R"(
+        function onmainloop() end
+        function onstylusdown(x, y) addconsole("T:down " .. x .. "," .. y) error("bad") end
+    )");
+    const RunResult r = game.run(4, "3 stylusdown 1 2\n4 stylusdown 3 4\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:down 1,2", "T:down 3,4"}));
+    EXPECT_EQ(r.startingWith("STYLUSDOWN ERROR ").size(), 2u);
+}
+
+TEST(ScriptHost, InputBeforeMainChunkUpdatesStateButCallsNothing) {
+    TestGame game;
+    game.setMain(R"(
+        function onstylusdown() addconsole("T:called") end
+        addconsole("T:main " .. mousedown() .. " " .. mousex() .. " " .. mousey())
+        function onmainloop() addconsole("T:loop " .. mousedown()) quit() end
+    )");
+    // Frame 1 has no host yet: dropped. Frame 2's event reaches the host before the
+    // main chunk runs in that frame.
+    const RunResult r = game.run(5, "1 stylusdown 9 9\n2 stylusdown 7 8\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:main 1 7 8", "T:loop 1"}));
+}
+
+TEST(ScriptHost, StylusCountersAgeAndTapBetweenFramesLeavesNothing) {
+    TestGame game;
+    game.setMain(R"(
+        function onmainloop()
+            addconsole("T:" .. getnumiterations() .. " " .. mousedown() .. " " .. mousex() .. " " .. mousey()
+                       .. " " .. tostring(mousein(0, 0, 10, 10)))
+        end
+        function onstylusup(x, y)
+            addconsole("T:up " .. x .. " " .. y .. " held " .. mousedown() .. " at " .. mousex())
+        end
+    )");
+    // Frame n is the (n-1)th script frame; getnumiterations() reads n-2 in it.
+    const RunResult r = game.run(9,
+                                 "3 stylusdown 10 10\n"
+                                 "5 stylusmove 11 5\n"
+                                 "6 stylusup 12 6\n"
+                                 "8 stylusdown 0 0\n"
+                                 "8 stylusup 0 0\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:0 0 -1 -1 false",
+                              "T:1 1 10 10 true",
+                              "T:2 2 10 10 true",
+                              "T:3 3 11 5 false",
+                              "T:up 12 6 held 4 at 11",
+                              "T:4 0 -1 -1 false",
+                              "T:5 0 -1 -1 false",
+                              "T:up 0 0 held 1 at 0",
+                              "T:6 0 -1 -1 false",
+                              "T:7 0 -1 -1 false",
+                          }));
+}
+
+TEST(ScriptHost, ButtonCountersAgeAndWrap) {
+    TestGame game;
+    game.setIni("[startup]\nfps=1001\n");
+    game.setMain(R"(
+        function onmainloop()
+            local n = numkeypress(keyleft())
+            local f = getnumiterations()
+            if f < 4 or f > 65533 then addconsole("T:" .. f .. " " .. n) end
+            if f == 65538 then quit() end
+        end
+        addconsole("T:codes " .. keyup() .. keydown() .. keyleft() .. keyright() .. keyfire1() .. keyfire2() .. keyfire3()
+                   .. " " .. numkeypress(-1) .. numkeypress(255))
+    )");
+    const RunResult r = game.run(70000, "3 keydown 37\n");
+    const std::vector<std::string> expected = {
+        "T:codes 38403739321716 00", "T:0 0", "T:1 1", "T:2 2", "T:3 3",
+        "T:65534 65534", "T:65535 65535", "T:65536 0", "T:65537 0", "T:65538 0",
+    };
+    EXPECT_EQ(outputs(r), expected);
+}
+
+TEST(ScriptHost, QuitEndsAfterTheFrameAndCallsOnQuit) {
+    TestGame game;
+    game.setMain(R"(
+        function onmainloop()
+            addconsole("T:frame " .. getnumiterations())
+            if getnumiterations() == 1 then addconsole("T:quit " .. tostring(quit())) end
+        end
+        function onquit() addconsole("T:onquit") error("ignored") end
+    )");
+    const RunResult r = game.run(50);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:frame 0", "T:frame 1", "T:quit true", "T:onquit"}));
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(ScriptHost, ControlFunctions) {
+    TestGame game;
+    game.setMain(R"(
+        addconsole("%d %s %n")
+        addconsole()
+        addconsole({})
+        addconsole(12)
+        local a = clock()
+        function onmainloop()
+            addconsole("T:" .. tostring(debug()) .. tostring(debug(1, 2)) .. tostring(addconsole({})))
+            addconsole("T:clock " .. tostring(clock() - a >= 0))
+            addconsole("T:libs " .. type(socket) .. type(mime) .. type(coroutine) .. type(string) .. type(package)
+                       .. type(io) .. type(os))
+            quit()
+        end
+    )");
+    const RunResult r = game.run(5);
+    EXPECT_TRUE(r.has("%d %s %n"));
+    EXPECT_TRUE(r.has("12"));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true", "T:libs tabletabletabletabletablenilnil"}));
+}
+}  // namespace

@@ -1,0 +1,70 @@
+// Hand-built archive bytes for the storage tests, and a temp folder that is the
+// executable directory while a test runs (the previous one is restored afterwards).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ExecutableDir.h"
+#include "support/TestGame.h"
+
+namespace archive_bytes {
+
+inline void putU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+inline std::vector<uint8_t> header(uint32_t entryCount, uint32_t endOffset, const char* magic = ".lza") {
+    std::vector<uint8_t> out(magic, magic + 4);
+    putU32(out, entryCount);
+    putU32(out, endOffset);
+    return out;
+}
+
+// One 48-byte record; `name` is copied into the 32-byte field (longer names are cut,
+// so a 32-byte name fills the field without a NUL).
+inline std::vector<uint8_t> record(const std::string& name, uint32_t packedSize, uint32_t size,
+                                   uint32_t recordLength, uint8_t compressed) {
+    std::vector<uint8_t> out(32, 0);
+    for (size_t i = 0; i < name.size() && i < 32; ++i) out[i] = static_cast<uint8_t>(name[i]);
+    putU32(out, packedSize);
+    putU32(out, size);
+    putU32(out, recordLength);
+    out.push_back(compressed);
+    out.insert(out.end(), 3, 0);
+    return out;
+}
+
+// A plain entry followed directly by the next one.
+inline std::vector<uint8_t> plainEntry(const std::string& name, const std::string& content) {
+    const auto size = static_cast<uint32_t>(content.size());
+    std::vector<uint8_t> out = record(name, size, size, 48 + size, 0);
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+}
+
+inline std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}  // namespace archive_bytes
+
+// A temp folder made the executable directory for the test's lifetime.
+class GameFolder {
+public:
+    GameFolder() : previous_(executableDirectory()) { setExecutableDirectory(dir_.path()); }
+    ~GameFolder() { setExecutableDirectory(previous_); }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+    const TempDir& dir() const { return dir_; }
+    void writeArchive(const std::vector<uint8_t>& bytes) const { dir_.write("zem.dat", archive_bytes::text(bytes)); }
+
+private:
+    TempDir dir_;
+    std::string previous_;
+};
