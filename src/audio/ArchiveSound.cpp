@@ -6,13 +6,14 @@
 bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
     bool loaded = false;
     const bool extracted = extractEntry(
-        entry, [&](const uint8_t* data, uint32_t size) { loaded = loadWav(data, size, layout_); }, archive);
+        entry, [&](const uint8_t* data, uint32_t size) { loaded = loadWav(data, size, layout_); },
+        archive);
     return extracted && loaded;
 }
 
 bool ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
     bool loaded = false;
-    const bool extracted =
-        extractEntry(entry, [&](const uint8_t* data, uint32_t size) { loaded = loadMod(data, size); }, archive);
+    const bool extracted = extractEntry(
+        entry, [&](const uint8_t* data, uint32_t size) { loaded = loadMod(data, size); }, archive);
     return extracted && loaded;
 }

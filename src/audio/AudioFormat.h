@@ -17,7 +17,9 @@ struct SampleLayout {
 struct OutputFormat {
     SampleLayout layout;
     int bits = 16;
-    size_t frameBytes() const { return static_cast<size_t>(layout.channels) * static_cast<size_t>(bits / 8); }
+    size_t frameBytes() const {
+        return static_cast<size_t>(layout.channels) * static_cast<size_t>(bits / 8);
+    }
 };
 
 // Interleaved signed 16-bit samples.

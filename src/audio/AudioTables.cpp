@@ -15,7 +15,8 @@
 namespace {
 const AudioTexts kSoundTexts = {
     "wav",
-    {"LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d", "ERR|LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d"},
+    {"LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d",
+     "ERR|LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d"},
     {"REALLOCATE SOUNDS FROM %d TO %d", "INF||REALLOCATE SOUNDS FROM %d TO %d"},
     {"LOADED SOUND %d - %s", "INF||LOADED SOUND %d - %s"},
     {"CANNOT LOAD SOUND %d", "ERR||CANNOT LOAD SOUND %d"},
@@ -24,13 +25,16 @@ const AudioTexts kSoundTexts = {
     {"TRYING TO PAUSE A SOUND NOT LOADED! %d", "ERR||TRYING TO PAUSE A SOUND NOT LOADED! %d"},
     {"TRYING TO RESUME A SOUND NOT LOADED! %d", "ERR||TRYING TO RESUME A SOUND NOT LOADED! %d"},
     {"TRYING TO STOP A SOUND NOT LOADED! %d", "ERR||TRYING TO STOP A SOUND NOT LOADED! %d"},
-    {"TRYING TO SOUNDVOLUME A SOUND NOT LOADED! %d", "ERR||TRYING TO SOUNDVOLUME A SOUND NOT LOADED! %d"},
-    {"DESTROYSOUND: OUTBOUND SOUNDS INDEX %d - MAX: %d", "ERR||DESTROYSOUND: OUTBOUND SOUNDS INDEX %d - MAX: %d"},
+    {"TRYING TO SOUNDVOLUME A SOUND NOT LOADED! %d",
+     "ERR||TRYING TO SOUNDVOLUME A SOUND NOT LOADED! %d"},
+    {"DESTROYSOUND: OUTBOUND SOUNDS INDEX %d - MAX: %d",
+     "ERR||DESTROYSOUND: OUTBOUND SOUNDS INDEX %d - MAX: %d"},
 };
 
 const AudioTexts kMusicTexts = {
     "mod",
-    {"LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d", "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
+    {"LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d",
+     "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
     {"REALLOCATE MUSICS FROM %d TO %d", "INF||REALLOCATE MUSICS FROM %d TO %d"},
     {"LOADED MUSIC %d - %s", "INF||LOADED MUSIC %d - %s"},
     {"CANNOT LOAD MUSIC %d", "ERR||CANNOT LOAD MUSIC %d"},
@@ -39,13 +43,17 @@ const AudioTexts kMusicTexts = {
     {"TRYING TO PAUSE A MUSIC NOT LOADED! %d", "ERR||TRYING TO PAUSE A MUSIC NOT LOADED! %d"},
     {"TRYING TO RESUME A MUSIC NOT LOADED! %d", "ERR||TRYING TO RESUME A MUSIC NOT LOADED! %d"},
     {"TRYING TO STOP A MUSIC NOT LOADED! %d", "ERR||TRYING TO STOP A MUSIC NOT LOADED! %d"},
-    {"TRYING TO MUSICVOLUME A SOUND NOT LOADED! %d", "ERR||TRYING TO MUSICVOLUME A SOUND NOT LOADED! %d"},
-    {"DESTROYMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d", "ERR||DESTROYMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
+    {"TRYING TO MUSICVOLUME A SOUND NOT LOADED! %d",
+     "ERR||TRYING TO MUSICVOLUME A SOUND NOT LOADED! %d"},
+    {"DESTROYMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d",
+     "ERR||DESTROYMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
 };
 
 constexpr const char* kArchiveName = "zem.dat";
 
-void reportIndex(int level, const MessagePair& pair, int index) { reportPair(level, pair.log, pair.tagged, index); }
+void reportIndex(int level, const MessagePair& pair, int index) {
+    reportPair(level, pair.log, pair.tagged, index);
+}
 void reportIndexAnd(int level, const MessagePair& pair, int index, int other) {
     reportPair(level, pair.log, pair.tagged, index, other);
 }
@@ -102,7 +110,9 @@ std::unique_ptr<T> makeObject(SoundSystem* system) {
 }
 }  // namespace
 
-const AudioTexts& AudioTables::texts(Kind kind) { return kind == Kind::Sound ? kSoundTexts : kMusicTexts; }
+const AudioTexts& AudioTables::texts(Kind kind) {
+    return kind == Kind::Sound ? kSoundTexts : kMusicTexts;
+}
 
 template <class F>
 decltype(auto) AudioTables::withTable(Kind kind, F&& f) {
@@ -111,7 +121,8 @@ decltype(auto) AudioTables::withTable(Kind kind, F&& f) {
 }
 
 int AudioTables::automaticIndex(Kind kind) const {
-    return kind == Kind::Sound ? sounds_.objects.automaticIndex() : musics_.objects.automaticIndex();
+    return kind == Kind::Sound ? sounds_.objects.automaticIndex()
+                               : musics_.objects.automaticIndex();
 }
 
 std::optional<int> AudioTables::load(Kind kind, int index, const char* name, SoundSystem* system) {
@@ -164,9 +175,15 @@ bool AudioTables::channelOp(Kind kind, ChannelOp op, int index, SoundSystem* sys
         const ChannelHandle channel = table.channelOf(index);
         if (!system || channel == kNoChannel) return true;
         switch (op) {
-            case ChannelOp::Pause: system->pause(channel); break;
-            case ChannelOp::Resume: system->resume(channel); break;
-            case ChannelOp::Stop: system->stop(channel); break;
+            case ChannelOp::Pause:
+                system->pause(channel);
+                break;
+            case ChannelOp::Resume:
+                system->resume(channel);
+                break;
+            case ChannelOp::Stop:
+                system->stop(channel);
+                break;
         }
         return true;
     });

@@ -41,7 +41,7 @@ struct PlayTable {
 };
 
 class AudioTables {
-public:
+  public:
     enum class Kind { Sound, Music };
     enum class ChannelOp { Pause, Resume, Stop };
     static constexpr int kSoundLimit = 500;
@@ -72,7 +72,7 @@ public:
     const PlayTable<ArchiveSound, kSoundLimit>& sounds() const { return sounds_; }
     const PlayTable<ArchiveMusic, kMusicLimit>& musics() const { return musics_; }
 
-private:
+  private:
     template <class F>
     decltype(auto) withTable(Kind kind, F&& f);
 

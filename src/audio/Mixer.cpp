@@ -44,7 +44,9 @@ int16_t clip(int32_t scaled) {
 }  // namespace
 
 Mixer::Mixer() = default;
-Mixer::~Mixer() { close(); }
+Mixer::~Mixer() {
+    close();
+}
 
 bool Mixer::open(const OutputFormat& format, int musicChannels, int soundChannels) {
     close();
@@ -165,7 +167,8 @@ ChannelHandle Mixer::play(const Module& module) {
     // Only this thread opens, closes or reserves, so `channel` stays put meanwhile.
     unloadPlayer(player, channel->moduleLoaded, channel->playerStarted);
     const std::vector<uint8_t>& bytes = module.bytes();
-    channel->moduleLoaded = xmp_load_module_from_memory(player, bytes.data(), static_cast<long>(bytes.size())) == 0;
+    channel->moduleLoaded =
+        xmp_load_module_from_memory(player, bytes.data(), static_cast<long>(bytes.size())) == 0;
     if (channel->moduleLoaded) {
         const int flags = format_.layout.channels == 1 ? XMP_FORMAT_MONO : 0;
         channel->playerStarted = xmp_start_player(player, rate, flags) == 0;
@@ -227,8 +230,12 @@ void Mixer::stopKind(bool music) {
     }
 }
 
-void Mixer::stopAllSounds() { stopKind(false); }
-void Mixer::stopAllMusics() { stopKind(true); }
+void Mixer::stopAllSounds() {
+    stopKind(false);
+}
+void Mixer::stopAllMusics() {
+    stopKind(true);
+}
 
 void Mixer::mix(void* out, size_t frames) {
     std::lock_guard lock(mutex_);
@@ -260,7 +267,8 @@ void Mixer::mixBlock(uint8_t* out, size_t frames) {
             std::memcpy(dst + i, &s, sizeof s);
         }
     } else {
-        for (size_t i = 0; i < samples; ++i) out[i] = static_cast<uint8_t>((clip(accumulator_[i]) >> 8) + 128);
+        for (size_t i = 0; i < samples; ++i)
+            out[i] = static_cast<uint8_t>((clip(accumulator_[i]) >> 8) + 128);
     }
 }
 

@@ -21,7 +21,7 @@ using ChannelHandle = int;
 constexpr ChannelHandle kNoChannel = -1;
 
 class Mixer {
-public:
+  public:
     static constexpr int kMaxChannelsPerKind = 256;
     static constexpr int kMinFrequency = 1000;
     static constexpr int kMaxFrequency = 384000;
@@ -65,7 +65,7 @@ public:
     // channels. Does nothing when closed.
     void mix(void* out, size_t frames);
 
-private:
+  private:
     struct Channel;
     static constexpr size_t kBlockFrames = 512;
 

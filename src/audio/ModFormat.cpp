@@ -4,7 +4,9 @@
 #include <cstring>
 
 namespace {
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool isDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 int modTagChannels(const uint8_t tag[4]) {

@@ -12,14 +12,17 @@ namespace {
 bool playerParses(const std::vector<uint8_t>& bytes) {
     xmp_context scratch = xmp_create_context();
     if (!scratch) return false;
-    const bool ok = xmp_load_module_from_memory(scratch, bytes.data(), static_cast<long>(bytes.size())) == 0;
+    const bool ok =
+        xmp_load_module_from_memory(scratch, bytes.data(), static_cast<long>(bytes.size())) == 0;
     if (ok) xmp_release_module(scratch);
     xmp_free_context(scratch);
     return ok;
 }
 }  // namespace
 
-bool Module::playable() const { return isLoaded() && channels_ >= kModMinChannels && channels_ <= kModMaxChannels; }
+bool Module::playable() const {
+    return isLoaded() && channels_ >= kModMinChannels && channels_ <= kModMaxChannels;
+}
 
 bool Module::loadMod(const uint8_t* data, size_t size) {
     bytes_.clear();

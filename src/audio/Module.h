@@ -7,7 +7,7 @@
 #include <vector>
 
 class Module {
-public:
+  public:
     static constexpr int kFullVolume = 64;
 
     Module() = default;
@@ -28,7 +28,7 @@ public:
     bool loop() const { return loop_; }
     int volume() const { return volume_; }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
     int channels_ = 0;
     bool loop_ = false;

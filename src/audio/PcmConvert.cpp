@@ -14,8 +14,10 @@ int16_t sampleAt(const PcmBuffer& pcm, size_t frame, int channel, int targetChan
 }  // namespace
 
 std::optional<PcmBuffer> convertPcm(const PcmBuffer& source, const SampleLayout& target) {
-    if (target.frequency <= 0 || (target.channels != 1 && target.channels != 2)) return std::nullopt;
-    if (source.layout.frequency <= 0 || (source.layout.channels != 1 && source.layout.channels != 2))
+    if (target.frequency <= 0 || (target.channels != 1 && target.channels != 2))
+        return std::nullopt;
+    if (source.layout.frequency <= 0 ||
+        (source.layout.channels != 1 && source.layout.channels != 2))
         return std::nullopt;
     const uint64_t inFrames = source.frames();
     const uint64_t srcRate = static_cast<uint64_t>(source.layout.frequency);
@@ -25,7 +27,8 @@ std::optional<PcmBuffer> convertPcm(const PcmBuffer& source, const SampleLayout&
         outFrames = inFrames * dstRate / srcRate;
         if (inFrames > 0 && outFrames == 0) outFrames = 1;
     }
-    if (outFrames > kMaxConvertedSamples / static_cast<uint64_t>(target.channels)) return std::nullopt;
+    if (outFrames > kMaxConvertedSamples / static_cast<uint64_t>(target.channels))
+        return std::nullopt;
 
     PcmBuffer out;
     out.layout = target;

@@ -9,7 +9,7 @@
 #include "audio/AudioFormat.h"
 
 class Sound {
-public:
+  public:
     static constexpr int kFullVolume = 64;
 
     Sound() = default;
@@ -28,7 +28,7 @@ public:
     bool loop() const { return loop_; }
     int volume() const { return volume_; }
 
-private:
+  private:
     std::shared_ptr<const PcmBuffer> samples_;
     bool loop_ = false;
     int volume_ = kFullVolume;

@@ -12,8 +12,12 @@ namespace {
 using Kind = AudioTables::Kind;
 using ChannelOp = AudioTables::ChannelOp;
 
-AudioTables& tables() { return ScriptHost::current()->audio; }
-SoundSystem* soundSystem() { return ScriptHost::current()->soundSystem; }
+AudioTables& tables() {
+    return ScriptHost::current()->audio;
+}
+SoundSystem* soundSystem() {
+    return ScriptHost::current()->soundSystem;
+}
 
 void pushIndexOrFalse(lua_State* L, std::optional<int> index) {
     if (index)
@@ -109,4 +113,6 @@ const ScriptFunction kSoundFunctions[] = {
 };
 }  // namespace
 
-std::span<const ScriptFunction> soundFunctions() { return kSoundFunctions; }
+std::span<const ScriptFunction> soundFunctions() {
+    return kSoundFunctions;
+}

@@ -25,7 +25,9 @@ void SoundSystem::setHeadless(bool headless, const std::string& wavPath) {
     wavPath_ = wavPath;
 }
 
-SampleLayout SoundSystem::soundLayout() const { return isOpen() ? mixer_.format().layout : SampleLayout{}; }
+SampleLayout SoundSystem::soundLayout() const {
+    return isOpen() ? mixer_.format().layout : SampleLayout{};
+}
 
 bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, int soundChannels) {
     close();
@@ -99,7 +101,8 @@ void SoundSystem::pump() {
     const uint32_t elapsed = now - lastPumpMs_;
     lastPumpMs_ = now;
     const OutputFormat& format = mixer_.format();
-    pendingThousandths_ += static_cast<uint64_t>(elapsed) * static_cast<uint64_t>(format.layout.frequency);
+    pendingThousandths_ +=
+        static_cast<uint64_t>(elapsed) * static_cast<uint64_t>(format.layout.frequency);
     uint64_t frames = pendingThousandths_ / 1000;
     pendingThousandths_ %= 1000;
     while (frames > 0) {

@@ -14,7 +14,7 @@
 #include "audio/WavFileWriter.h"
 
 class SoundSystem {
-public:
+  public:
     SoundSystem() = default;
     ~SoundSystem() { close(); }
     SoundSystem(const SoundSystem&) = delete;
@@ -51,7 +51,7 @@ public:
     // The mixing core, which a test may pull from directly when no device is open.
     Mixer& mixer() { return mixer_; }
 
-private:
+  private:
     static void deviceCallback(void* self, Uint8* stream, int length);
     bool openDevice(const OutputFormat& format);
 

@@ -11,12 +11,16 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatMsAdpcm = 2;
 constexpr size_t kHeaderBytes = 36;  // RIFF header, "fmt " chunk header and its 16 fixed bytes.
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
-bool tagIs(const uint8_t* p, const char* tag) { return SDL_memcmp(p, tag, 4) == 0; }
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+bool tagIs(const uint8_t* p, const char* tag) {
+    return SDL_memcmp(p, tag, 4) == 0;
+}
 
 // The header fields we accept, checked before SDL sees the bytes.
 bool headerAccepted(const uint8_t* data, size_t size) {
@@ -47,7 +51,8 @@ bool widen(const SDL_AudioSpec& spec, const Uint8* bytes, Uint32 length, PcmBuff
     switch (spec.format) {
         case AUDIO_U8:
             out.samples.resize(length);
-            for (Uint32 i = 0; i < length; ++i) out.samples[i] = static_cast<int16_t>((bytes[i] - 128) * 256);
+            for (Uint32 i = 0; i < length; ++i)
+                out.samples[i] = static_cast<int16_t>((bytes[i] - 128) * 256);
             return true;
         case AUDIO_S16LSB:
         case AUDIO_S16MSB: {

@@ -10,7 +10,7 @@
 #include "audio/AudioFormat.h"
 
 class WavFileWriter {
-public:
+  public:
     WavFileWriter() = default;
     ~WavFileWriter() { close(); }
     WavFileWriter(const WavFileWriter&) = delete;
@@ -24,7 +24,7 @@ public:
     void close();
     bool isOpen() const { return file_ != nullptr; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     int bits_ = 16;
     uint32_t dataBytes_ = 0;

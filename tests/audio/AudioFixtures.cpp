@@ -34,11 +34,16 @@ std::vector<uint8_t> readFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<int>& samples) {
@@ -67,14 +72,16 @@ std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<
     return out;
 }
 
-bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm, std::vector<int16_t>& decoded) {
+bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
+              std::vector<int16_t>& decoded) {
     TempDir dir;
     const std::string in = dir.path() + "in.wav";
     const std::string mid = dir.path() + "adpcm.wav";
     const std::string back = dir.path() + "back.wav";
     writeFile(in, pcm);
     const std::string encode = "sox -q '" + in + "' -e ms-adpcm '" + mid + "' 2>/dev/null";
-    const std::string decode = "sox -q '" + mid + "' -e signed-integer -b 16 '" + back + "' 2>/dev/null";
+    const std::string decode =
+        "sox -q '" + mid + "' -e signed-integer -b 16 '" + back + "' 2>/dev/null";
     if (std::system(encode.c_str()) != 0 || std::system(decode.c_str()) != 0) return false;
     adpcm = readFile(mid);
     int rate = 0, channels = 0;
@@ -128,7 +135,8 @@ bool readWavFile(const std::string& path, int& rate, int& channels, std::vector<
         } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
             if (!haveFormat || at + 8 + size > bytes.size()) return false;
             samples.resize(size / 2);
-            for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(le16(body + 2 * i));
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<int16_t>(le16(body + 2 * i));
             return true;
         }
         at += 8 + size + (size & 1);
@@ -136,7 +144,8 @@ bool readWavFile(const std::string& path, int& rate, int& channels, std::vector<
     return false;
 }
 
-std::vector<Stretch> loudStretches(const std::vector<int16_t>& samples, int threshold, size_t bridge) {
+std::vector<Stretch> loudStretches(const std::vector<int16_t>& samples, int threshold,
+                                   size_t bridge) {
     std::vector<Stretch> out;
     for (size_t i = 0; i < samples.size(); ++i) {
         if (std::abs(samples[i]) <= threshold) continue;

@@ -16,7 +16,8 @@ std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<
 
 // `pcm` (a WAVE image) encoded by sox as 4-bit MS-ADPCM, and the samples sox itself
 // decodes from that encoding; false when sox fails.
-bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm, std::vector<int16_t>& decoded);
+bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
+              std::vector<int16_t>& decoded);
 
 // A 31-sample module with `tag` at byte 1080 and patterns for `channels` channels:
 // sample 1 is a looped square wave; pattern 0 strikes it on channel 0 at row 0 and
@@ -33,6 +34,7 @@ struct Stretch {
     size_t start;
     size_t end;
 };
-std::vector<Stretch> loudStretches(const std::vector<int16_t>& samples, int threshold, size_t bridge);
+std::vector<Stretch> loudStretches(const std::vector<int16_t>& samples, int threshold,
+                                   size_t bridge);
 
 }  // namespace audio_fixtures

@@ -3,20 +3,23 @@
 // and channel operations racing a mixing thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "audio/AudioFixtures.h"
 #include "audio/Mixer.h"
+#include "audio/Module.h"
 #include "audio/Sound.h"
 
 namespace {
 using namespace audio_fixtures;
 
-OutputFormat format(int rate, int channels, int bits) { return OutputFormat{SampleLayout{rate, channels}, bits}; }
+OutputFormat format(int rate, int channels, int bits) {
+    return OutputFormat{SampleLayout{rate, channels}, bits};
+}
 
 // A sound loaded for `out`, from a 16-bit mono WAVE at the same rate.
-std::unique_ptr<Sound> monoSound(const OutputFormat& out, const std::vector<int>& samples, bool loop = false) {
+std::unique_ptr<Sound> monoSound(const OutputFormat& out, const std::vector<int>& samples,
+                                 bool loop = false) {
     auto sound = std::make_unique<Sound>();
     const std::vector<uint8_t> wav = pcmWav(out.layout.frequency, 1, 16, samples);
     EXPECT_TRUE(sound->loadWav(wav.data(), wav.size(), out.layout));
@@ -56,16 +59,21 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
     }
     {
         Case c{"8-bit mono to 16-bit stereo", pcmWav(8000, 1, 8, ramp8), format(8000, 2, 16), {}};
-        for (int s : ramp8) c.expected.insert(c.expected.end(), 2, static_cast<int16_t>((s - 128) * 256));
+        for (int s : ramp8)
+            c.expected.insert(c.expected.end(), 2, static_cast<int16_t>((s - 128) * 256));
         cases.push_back(c);
     }
     {
-        Case c{"16-bit stereo to mono averages", pcmWav(8000, 2, 16, {1000, 3000, -500, -1500}), format(8000, 1, 16),
+        Case c{"16-bit stereo to mono averages",
+               pcmWav(8000, 2, 16, {1000, 3000, -500, -1500}),
+               format(8000, 1, 16),
                {2000, -1000}};
         cases.push_back(c);
     }
     {
-        Case c{"11025 Hz to 22050 Hz interpolates", pcmWav(11025, 1, 16, {0, 1000, 2000}), format(22050, 1, 16),
+        Case c{"11025 Hz to 22050 Hz interpolates",
+               pcmWav(11025, 1, 16, {0, 1000, 2000}),
+               format(22050, 1, 16),
                {0, 500, 1000, 1500, 2000, 2000}};
         cases.push_back(c);
     }
@@ -190,6 +198,15 @@ TEST(Mixer, RefusesFormatsItCannotMixAndDoesNothingClosed) {
     EXPECT_EQ(untouched, std::vector<int16_t>(4, 5));
 }
 
+TEST(Mixer, RefusesASoundWhoseConversionWouldBeTooLarge) {
+    // 2000 frames at 1 Hz are 88.2 million frames of 44.1 kHz stereo.
+    const std::vector<uint8_t> wav = pcmWav(1, 1, 16, std::vector<int>(2000, 5));
+    Sound sound;
+    EXPECT_FALSE(sound.loadWav(wav.data(), wav.size(), SampleLayout{44100, 2}));
+    EXPECT_FALSE(sound.isLoaded());
+    EXPECT_TRUE(sound.loadWav(wav.data(), wav.size(), SampleLayout{4, 1}));
+}
+
 TEST(Mixer, CloseSilencesEverything) {
     const OutputFormat out = format(8000, 1, 16);
     Mixer mixer;
@@ -207,15 +224,18 @@ TEST(Mixer, CloseSilencesEverything) {
 TEST(Mixer, ChannelOperationsAreSafeWhileAnotherThreadMixes) {
     const OutputFormat out = format(8000, 2, 16);
     Mixer mixer;
-    ASSERT_TRUE(mixer.open(out, 0, 4));
+    ASSERT_TRUE(mixer.open(out, 2, 4));
     auto once = monoSound(out, std::vector<int>(50, 1000));
     auto looping = monoSound(out, std::vector<int>(30, -1000), true);
-    std::atomic<bool> done{false};
+    const std::vector<uint8_t> mod = squareMod("M.K.", 4);
+    Module music;
+    ASSERT_TRUE(music.loadMod(mod.data(), mod.size()));
+    // Both sides do a fixed amount of work, so the test ends however they interleave.
     std::thread mixing([&] {
         std::vector<int16_t> buffer(2 * 64);
-        while (!done.load()) mixer.mix(buffer.data(), 64);
+        for (int i = 0; i < 1000; ++i) mixer.mix(buffer.data(), 64);
     });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         const ChannelHandle a = mixer.play(*once);
         const ChannelHandle b = mixer.play(*looping);
         mixer.setVolume(b, i % 65);
@@ -224,8 +244,15 @@ TEST(Mixer, ChannelOperationsAreSafeWhileAnotherThreadMixes) {
         (void)mixer.volume(a);
         if (i % 3 == 0) mixer.stop(b);
         if (i % 50 == 0) mixer.stopAllSounds();
+        if (i % 10 == 0) {
+            music.setLoop(i % 20 == 0);
+            const ChannelHandle m = mixer.play(music);
+            mixer.pause(m);
+            mixer.resume(m);
+            mixer.setVolume(m, 40);
+            if (i % 30 == 0) mixer.stopAllMusics();
+        }
     }
-    done = true;
     mixing.join();
     mixer.close();
 }

@@ -16,9 +16,9 @@ TEST(ModFormat, TagsGiveChannelCountsOrAreRefused) {
         const char* tag;
         int channels;  // -1: refused.
     } cases[] = {
-        {"M.K.", 4}, {"M!K!", 4}, {"M&K!", 4}, {"MxKy", 4}, {"6CHN", 6}, {"8CHN", 8}, {"16CH", 16},
-        {"32CH", 32}, {"33CH", 33}, {"10CN", 10}, {"XCHN", 0}, {"FLT4", -1}, {"CD81", -1}, {"N.T.", -1},
-        {"\0\0\0\0", -1},
+        {"M.K.", 4}, {"M!K!", 4},  {"M&K!", 4},  {"MxKy", 4},  {"6CHN", 6},
+        {"8CHN", 8}, {"16CH", 16}, {"32CH", 32}, {"33CH", 33}, {"10CN", 10},
+        {"XCHN", 0}, {"FLT4", -1}, {"CD81", -1}, {"N.T.", -1}, {"\0\0\0\0", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -33,9 +33,9 @@ TEST(Module, LoadsTheTagsItAcceptsAndPlaysOnlyOneTo32Channels) {
         bool loads;
         bool plays;
     } cases[] = {
-        {"M.K.", 4, true, true},    {"MxKy", 4, true, true},   {"6CHN", 6, true, true},
-        {"16CH", 16, true, true},   {"32CH", 32, true, true},  {"33CH", 33, true, false},
-        {"0CHN", 4, true, false},   {"FLT4", 4, false, false}, {"CD81", 8, false, false},
+        {"M.K.", 4, true, true},  {"MxKy", 4, true, true},   {"6CHN", 6, true, true},
+        {"16CH", 16, true, true}, {"32CH", 32, true, true},  {"33CH", 33, true, false},
+        {"0CHN", 4, true, false}, {"FLT4", 4, false, false}, {"CD81", 8, false, false},
     };
     Mixer mixer;
     ASSERT_TRUE(mixer.open(OutputFormat{SampleLayout{22050, 2}, 16}, 1, 0));

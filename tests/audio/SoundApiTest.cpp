@@ -19,7 +19,8 @@ end
 )";
 
 std::vector<uint8_t> blip(int milliseconds, int level = 8000) {
-    return pcmWav(22050, 1, 16, std::vector<int>(static_cast<size_t>(22050 * milliseconds / 1000), level));
+    return pcmWav(22050, 1, 16,
+                  std::vector<int>(static_cast<size_t>(22050 * milliseconds / 1000), level));
 }
 
 TEST(SoundApi, ResultsVolumesAndMessages) {
@@ -62,32 +63,32 @@ show("stopall", stopallsounds(), stopallmusics())
     const RunResult r = game.run(3);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{
-                                         "T:load=1:0",
-                                         "T:far=1:false",
-                                         "T:negative=1:false",
-                                         "T:upper=1:1",
-                                         "T:ogg=1:2",
-                                         "T:bad=1:false",
-                                         "T:music=1:0",
-                                         "T:refusedtag=1:false",
-                                         "T:missingmusic=1:false",
-                                         "T:playmissing=1:false",
-                                         "T:musicfar=1:false",
-                                         "T:play=1:true",
-                                         "T:volume=1:64",
-                                         "T:set=0:",
-                                         "T:volume100=1:64",
-                                         "T:volume10=1:10",
-                                         "T:volumenegative=1:0",
-                                         "T:playmusic=2:true,64",
-                                         "T:notloaded=4:false,false,false,false",
-                                         "T:ops=6:true,true,true,true,true,true",
-                                         "T:opsnotloaded=6:false,false,false,false,false,false",
-                                         "T:destroyempty=2:true,true",
-                                         "T:destroyfar=2:false,false",
-                                         "T:destroy=2:true,false",
-                                         "T:stopall=2:true,true",
-                                     }))
+                                        "T:load=1:0",
+                                        "T:far=1:false",
+                                        "T:negative=1:false",
+                                        "T:upper=1:1",
+                                        "T:ogg=1:2",
+                                        "T:bad=1:false",
+                                        "T:music=1:0",
+                                        "T:refusedtag=1:false",
+                                        "T:missingmusic=1:false",
+                                        "T:playmissing=1:false",
+                                        "T:musicfar=1:false",
+                                        "T:play=1:true",
+                                        "T:volume=1:64",
+                                        "T:set=0:",
+                                        "T:volume100=1:64",
+                                        "T:volume10=1:10",
+                                        "T:volumenegative=1:0",
+                                        "T:playmusic=2:true,64",
+                                        "T:notloaded=4:false,false,false,false",
+                                        "T:ops=6:true,true,true,true,true,true",
+                                        "T:opsnotloaded=6:false,false,false,false,false,false",
+                                        "T:destroyempty=2:true,true",
+                                        "T:destroyfar=2:false,false",
+                                        "T:destroy=2:true,false",
+                                        "T:stopall=2:true,true",
+                                    }))
         << r.text();
     for (const char* line : {
              "REALLOCATE SOUNDS FROM 0 TO 1",
@@ -174,13 +175,13 @@ end
     const RunResult r = game.run(52);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{
-                                         "T:busy=2:true,0",
-                                         "T:destroyfreed=1:64",
-                                         "T:recorded=1:20",
-                                         "T:stoppedthroughold=2:64,64",
-                                         "T:afterstopall=2:true,64",
-                                         "T:threeargsplayonce=2:true,64",
-                                     }))
+                                        "T:busy=2:true,0",
+                                        "T:destroyfreed=1:64",
+                                        "T:recorded=1:20",
+                                        "T:stoppedthroughold=2:64,64",
+                                        "T:afterstopall=2:true,64",
+                                        "T:threeargsplayonce=2:true,64",
+                                    }))
         << r.text();
 }
 
@@ -194,7 +195,8 @@ show("closed", loadsound("boom"), loadmusic("tune"), playsound(0, true), playmus
      musicvolume(0), pausesound(0), stopallsounds(), stopallmusics())
 )");
     const RunResult r = game.run(3);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:closed=9:0,0,true,true,0,0,true,true,true"}))
+    EXPECT_EQ(r.startingWith("T:"),
+              (std::vector<std::string>{"T:closed=9:0,0,true,true,0,0,true,true,true"}))
         << r.text();
 }
 

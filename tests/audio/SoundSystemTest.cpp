@@ -12,7 +12,7 @@ namespace {
 using namespace audio_fixtures;
 
 class ClockScope {
-public:
+  public:
     ClockScope() { setActiveClock(&clock); }
     ~ClockScope() { setActiveClock(nullptr); }
     VirtualClock clock{5000};

@@ -65,9 +65,10 @@ TEST(WavDecoder, RefusesOtherEncodingsLayoutsAndDamagedData) {
     std::vector<uint8_t> cutAdpcm(adpcm.begin(), adpcm.end() - 10);
     std::vector<uint8_t> badPredictor = adpcm;  // First block header's predictor 7 of 7.
     for (size_t at = 12; at + 8 < badPredictor.size();) {
-        const uint32_t size = badPredictor[at + 4] | (badPredictor[at + 5] << 8) | (badPredictor[at + 6] << 16);
-        if (std::equal(badPredictor.begin() + static_cast<long>(at), badPredictor.begin() + static_cast<long>(at) + 4,
-                       "data")) {
+        const uint32_t size =
+            badPredictor[at + 4] | (badPredictor[at + 5] << 8) | (badPredictor[at + 6] << 16);
+        if (std::equal(badPredictor.begin() + static_cast<long>(at),
+                       badPredictor.begin() + static_cast<long>(at) + 4, "data")) {
             badPredictor[at + 8] = 0x7F;
             break;
         }
