@@ -86,6 +86,7 @@ void emptySlot(Table& table, int index, SoundSystem* system) {
 // Grows both lists to reach `index`; the slots that are not loaded lose their channel.
 template <class Table>
 bool growFor(Table& table, int index, const MessagePair& growth) {
+    if (index < table.objects.slotCount()) return true;
     if (!table.objects.growFor(index, GrowthTexts{growth.log, growth.tagged})) return false;
     try {
         table.channels.resize(static_cast<size_t>(table.objects.slotCount()), kNoChannel);

@@ -237,3 +237,35 @@ end
     EXPECT_NEAR(static_cast<double>(loud[1].end), static_cast<double>(at(40)), 22.0);
 }
 }  // namespace
+
+namespace {
+uint32_t le32At(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// The windowed run plays through SDL's device (the dummy driver here); its callback
+// appends to the file, whose header is fixed up when the output closes.
+TEST(SoundApi, WindowedRunWritesTheDeviceMixToo) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TestGame game;
+    game.setWindowed(true);
+    game.addEntry("boom.wav", blip(50));
+    game.setMain(
+        "loadsound('boom') function onmainloop() addconsole('T:' .. tostring(playsound(0, true))) "
+        "end");
+    const std::string out = game.dir().path() + "mix.wav";
+    const RunResult r = game.run(3, "", {"--audio-out", out});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:true", "T:true"}));
+    const std::string bytes = game.dir().read("mix.wav");
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(le32At(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(le32At(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ(le32At(bytes, 24), 44100u);
+}
+}  // namespace
