@@ -9,6 +9,7 @@ SdlWindow::~SdlWindow() { destroy(); }
 
 bool SdlWindow::create(const std::string& title, int width, int height, int) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoStarted_ = true;
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
@@ -129,6 +130,8 @@ void SdlWindow::destroy() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
 }
 
 void SdlWindow::showFatalError(const std::string& title, const std::string& message) {

@@ -27,4 +27,5 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool stylusDown_ = false;
+    bool videoStarted_ = false;
 };

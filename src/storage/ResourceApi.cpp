@@ -1,4 +1,105 @@
-// Script functions of storage. (Skeleton: none yet.)
-#include "script/ScriptFunction.h"
+// Script functions of the current text resource: openres, getres, getresline and
+// closeres, over the host's ResourceText and the archive reader.
+#include <optional>
+#include <string>
+#include <string_view>
 
-std::span<const ScriptFunction> resourceFunctions() { return {}; }
+#include "script/LuaArgs.h"
+#include "script/Report.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptHost.h"
+#include "storage/ResourceArchive.h"
+#include "storage/ResourceText.h"
+
+namespace {
+ResourceText& resource() {
+    return ScriptHost::current()->resourceText;
+}
+
+// Replaces the current resource by a copy of the entry; false (and no resource) when
+// the entry cannot be extracted.
+bool openResource(const ArgText& name, bool lineMode) {
+    resource().clear();
+    std::optional<std::vector<uint8_t>> bytes;
+    if (name) bytes = readEntry(std::string(name.c_str()));
+    if (!bytes) {
+        reportPair(kReportError, "OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!",
+                   "ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!", name.c_str());
+        return false;
+    }
+    resource().assign(std::move(*bytes), lineMode);
+    return true;
+}
+
+// Positions and line numbers: fractions dropped; a negative one is out of range.
+int64_t argPosition(lua_State* L, int index) {
+    return toInt64(argNumber(L, index));
+}
+
+void pushBytes(lua_State* L, std::string_view bytes) {
+    lua_pushlstring(L, bytes.empty() ? "" : bytes.data(), bytes.size());
+}
+
+int openres(lua_State* L) {
+    // Line mode only with exactly two arguments: then any true value, 0 included.
+    const bool lineMode = argCount(L) == 2 && argFlag(L, 2);
+    if (openResource(argText(L, 1), lineMode))
+        lua_pushnumber(L, resource().size());
+    else
+        lua_pushboolean(L, 0);
+    return 1;
+}
+
+int getres(lua_State* L) {
+    const ResourceText& text = resource();
+    const bool whole = argCount(L) == 0;
+    const int64_t first = whole ? 0 : argPosition(L, 1);
+    const int64_t end = whole ? text.size() : argPosition(L, 2);
+    const std::optional<std::string_view> bytes = text.range(first, end);
+    if (!bytes) {
+        reportPair(kReportError, "GETRES: RANGE ERROR %d - %d (TOT: %ld)",
+                   "ERR||GETRES: RANGE ERROR %d - %d (TOT: %ld)",
+                   toInt32(static_cast<double>(first)), toInt32(static_cast<double>(end)),
+                   static_cast<long>(text.size()));
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    pushBytes(L, *bytes);
+    return 1;
+}
+
+int getresline(lua_State* L) {
+    const ResourceText& text = resource();
+    if (argCount(L) == 0) {
+        lua_pushnumber(L, text.lineCount());
+        return 1;
+    }
+    const int64_t n = argPosition(L, 1);
+    const std::optional<std::string_view> line = text.line(n);
+    if (!line) {
+        reportPair(kReportError, "GETRESLINE: RANGE ERROR %d - (TOT: %ld)",
+                   "ERR||GETRESLINE: RANGE ERROR %d - (TOT: %ld)", toInt32(static_cast<double>(n)),
+                   static_cast<long>(text.lineCount()));
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    pushBytes(L, *line);
+    return 1;
+}
+
+int closeres(lua_State* L) {
+    lua_pushboolean(L, resource().clear());
+    return 1;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"openres", openres},
+    {"getres", getres},
+    {"getresline", getresline},
+    {"closeres", closeres},
+};
+}  // namespace
+
+std::span<const ScriptFunction> resourceFunctions() {
+    return kFunctions;
+}

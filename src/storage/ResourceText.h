@@ -1,6 +1,35 @@
-// The current text resource of the script host. (Skeleton: empty.)
+// The current text resource of the script host: a copy of one archive entry's bytes,
+// split into lines on request (CR LF, CR or LF end a line; terminators are not kept).
 #pragma once
 
-struct ResourceText {
-    void clear() {}
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class ResourceText {
+  public:
+    // Takes `bytes` as the current resource, replacing any; splits it in line mode.
+    void assign(std::vector<uint8_t> bytes, bool lineMode);
+    // Frees the resource; false when none was current.
+    bool clear();
+
+    bool present() const { return present_; }
+    uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t lineCount() const { return static_cast<uint32_t>(lines_.size()); }
+    // The bytes [first, end); none when first > end or end > size.
+    std::optional<std::string_view> range(int64_t first, int64_t end) const;
+    // Line n without its terminator; none when n is not below the line count.
+    std::optional<std::string_view> line(int64_t n) const;
+
+  private:
+    struct Line {
+        uint32_t first;
+        uint32_t length;
+    };
+    void splitLines();
+
+    bool present_ = false;
+    std::vector<uint8_t> bytes_;
+    std::vector<Line> lines_;
 };
