@@ -56,12 +56,45 @@ const char* errorText(lua_State* L) {
     return text ? text : "(error object is not a string)";
 }
 
-// Fetches a global and tells whether it is a function, leaving the stack balanced.
+// Fetching a global can run a script's metamethods on the globals table, which may
+// raise: the fetches below therefore run inside protected calls too.
+struct GlobalCall {
+    const char* name;
+    int argc;
+    lua_Number args[2];
+    bool isFunction;
+};
+
+int callGlobalProtected(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    for (int i = 0; i < call->argc; ++i) lua_pushnumber(L, call->args[i]);
+    lua_call(L, call->argc, 0);
+    return 0;
+}
+
+int testGlobalProtected(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    call->isFunction = lua_isfunction(L, -1);
+    return 0;
+}
+
+// Calls the global function `name` with up to two numbers; non-zero on an error, whose
+// message is then on the stack.
+int callGlobal(lua_State* L, const char* name, int argc = 0, lua_Number a = 0, lua_Number b = 0) {
+    GlobalCall call{name, argc, {a, b}, false};
+    return lua_cpcall(L, callGlobalProtected, &call);
+}
+
+// Whether the global `name` is a function, leaving the stack balanced.
 bool globalIsFunction(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
-    const bool result = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return result;
+    GlobalCall call{name, 0, {0, 0}, false};
+    if (lua_cpcall(L, testGlobalProtected, &call) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return call.isFunction;
 }
 }  // namespace
 
@@ -181,8 +214,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
         }
     }
     if (hasMainLoop && L) {
-        lua_getglobal(L, "onmainloop");
-        if (lua_pcall(L, 0, 0, 0) != 0) {
+        if (callGlobal(L, "onmainloop") != 0) {
             log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
             report(kReportError, "ERR||%s", errorText(L));
             lua_pop(L, 1);
@@ -197,18 +229,14 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    lua_getglobal(luaState, "onquit");
-    if (lua_pcall(luaState, 0, 0, 0) != 0) lua_pop(luaState, 1);
+    if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
                                    int b) {
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
-    lua_getglobal(L, name);
-    lua_pushnumber(L, a);
-    if (argc > 1) lua_pushnumber(L, b);
-    if (lua_pcall(L, argc, 0, 0) != 0) {
+    if (callGlobal(L, name, argc, a, b) != 0) {
         DebugLog::instance().addLine(0, errorFormat, errorText(L));
         report(kReportError, "ERR||%s", errorText(L));
         lua_pop(L, 1);
