@@ -3,6 +3,7 @@
 #include "script/ScriptHost.h"
 
 #include <cstdarg>
+#include <vector>
 
 #include "audio/SoundSystem.h"
 #include "common/DebugLog.h"
@@ -48,6 +49,23 @@ int openLibraries(lua_State* L) {
     openCoreAsGlobal(L, luaopen_socket_core, "socket");
     openCoreAsGlobal(L, luaopen_mime_core, "mime");
     openLibrary(L, luaopen_package, LUA_LOADLIBNAME);
+    return 0;
+}
+
+// Registers the script functions as globals, inside a protected call so that running
+// out of memory there cannot end the process.
+struct Registration {
+    const std::vector<ScriptFunction>* table;
+    int count;
+};
+
+int registerFunctions(lua_State* L) {
+    auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
+    for (const ScriptFunction& f : *registration->table) {
+        lua_pushcfunction(L, f.entry);
+        lua_setglobal(L, f.name);
+        ++registration->count;
+    }
     return 0;
 }
 
@@ -120,11 +138,10 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     for (int i = 0; i < 360; ++i) angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
-        for (const ScriptFunction& f : scriptFunctionTable()) {
-            lua_pushcfunction(luaState, f.entry);
-            lua_setglobal(luaState, f.name);
-            ++registeredFunctions;
-        }
+        const std::vector<ScriptFunction> table = scriptFunctionTable();
+        Registration registration{&table, 0};
+        if (lua_cpcall(luaState, registerFunctions, &registration) != 0) lua_pop(luaState, 1);
+        registeredFunctions = registration.count;
     }
     DebugLog& log = DebugLog::instance();
     log.addLine(0, "* REGISTERED %d FUNCTIONS", registeredFunctions);
