@@ -58,26 +58,42 @@ std::vector<Position> positions(int width, int height, int side) {
     return out;
 }
 
-// Median Mpixels/s of a batch that writes `pixels` pixels.
-double measure(const std::function<void()>& batch, double pixels) {
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    batch();  // Warm up.
+// A batch repeated often enough to take about 30 ms.
+struct Timed {
+    std::function<void()> batch;
     int repeats = 1;
-    for (;;) {
-        const auto start = Clock::now();
-        for (int i = 0; i < repeats; ++i) batch();
-        if (seconds(Clock::now() - start) > 0.03 || repeats > (1 << 20)) break;
-        repeats *= 2;
-    }
-    std::vector<double> rates;
+    std::vector<double> rates;  // Mpixels/s of each run.
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsFor(const Timed& t) {
+    const auto start = Clock::now();
+    for (int i = 0; i < t.repeats; ++i) t.batch();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void calibrate(Timed& t) {
+    t.batch();  // Warm up.
+    while (secondsFor(t) < 0.03 && t.repeats < (1 << 20)) t.repeats *= 2;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median Mpixels/s of ours and of SDL's batch (negative when there is none), each
+// writing `pixels` pixels. The runs alternate, so that a busy machine slows both alike.
+void measure(Timed& ours, Timed* sdl, double pixels, double& oursRate, double& sdlRate) {
+    calibrate(ours);
+    if (sdl) calibrate(*sdl);
     for (int run = 0; run < 9; ++run) {
-        const auto start = Clock::now();
-        for (int i = 0; i < repeats; ++i) batch();
-        rates.push_back(pixels * repeats / seconds(Clock::now() - start) / 1e6);
+        ours.rates.push_back(pixels * ours.repeats / secondsFor(ours) / 1e6);
+        if (sdl) sdl->rates.push_back(pixels * sdl->repeats / secondsFor(*sdl) / 1e6);
     }
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    oursRate = median(ours.rates);
+    sdlRate = sdl ? median(sdl->rates) : -1.0;
 }
 
 struct Row {
@@ -112,7 +128,12 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
 
     auto add = [&](const char* name, double pixels, const std::function<void()>& ours,
                    const std::function<void()>& sdl) {
-        rows.push_back({name, size, measure(ours, pixels), sdl ? measure(sdl, pixels) : -1.0});
+        Timed oursTimed, sdlTimed;
+        oursTimed.batch = ours;
+        sdlTimed.batch = sdl;
+        Row row{name, size, 0.0, 0.0};
+        measure(oursTimed, sdl ? &sdlTimed : nullptr, pixels, row.ours, row.sdl);
+        rows.push_back(row);
     };
 
     add(

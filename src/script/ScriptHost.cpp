@@ -3,6 +3,7 @@
 #include "script/ScriptHost.h"
 
 #include <cstdarg>
+#include <vector>
 
 #include "audio/SoundSystem.h"
 #include "common/DebugLog.h"
@@ -51,17 +52,67 @@ int openLibraries(lua_State* L) {
     return 0;
 }
 
+// Registers the script functions as globals, inside a protected call so that running
+// out of memory there cannot end the process.
+struct Registration {
+    const std::vector<ScriptFunction>* table;
+    int count;
+};
+
+int registerFunctions(lua_State* L) {
+    auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
+    for (const ScriptFunction& f : *registration->table) {
+        lua_pushcfunction(L, f.entry);
+        lua_setglobal(L, f.name);
+        ++registration->count;
+    }
+    return 0;
+}
+
 const char* errorText(lua_State* L) {
     const char* text = lua_tostring(L, -1);
     return text ? text : "(error object is not a string)";
 }
 
-// Fetches a global and tells whether it is a function, leaving the stack balanced.
+// Fetching a global can run a script's metamethods on the globals table, which may
+// raise: the fetches below therefore run inside protected calls too.
+struct GlobalCall {
+    const char* name;
+    int argc;
+    lua_Number args[2];
+    bool isFunction;
+};
+
+int callGlobalProtected(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    for (int i = 0; i < call->argc; ++i) lua_pushnumber(L, call->args[i]);
+    lua_call(L, call->argc, 0);
+    return 0;
+}
+
+int testGlobalProtected(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    call->isFunction = lua_isfunction(L, -1);
+    return 0;
+}
+
+// Calls the global function `name` with up to two numbers; non-zero on an error, whose
+// message is then on the stack.
+int callGlobal(lua_State* L, const char* name, int argc = 0, lua_Number a = 0, lua_Number b = 0) {
+    GlobalCall call{name, argc, {a, b}, false};
+    return lua_cpcall(L, callGlobalProtected, &call);
+}
+
+// Whether the global `name` is a function, leaving the stack balanced.
 bool globalIsFunction(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
-    const bool result = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return result;
+    GlobalCall call{name, 0, {0, 0}, false};
+    if (lua_cpcall(L, testGlobalProtected, &call) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return call.isFunction;
 }
 }  // namespace
 
@@ -87,11 +138,10 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     for (int i = 0; i < 360; ++i) angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
-        for (const ScriptFunction& f : scriptFunctionTable()) {
-            lua_pushcfunction(luaState, f.entry);
-            lua_setglobal(luaState, f.name);
-            ++registeredFunctions;
-        }
+        const std::vector<ScriptFunction> table = scriptFunctionTable();
+        Registration registration{&table, 0};
+        if (lua_cpcall(luaState, registerFunctions, &registration) != 0) lua_pop(luaState, 1);
+        registeredFunctions = registration.count;
     }
     DebugLog& log = DebugLog::instance();
     log.addLine(0, "* REGISTERED %d FUNCTIONS", registeredFunctions);
@@ -181,8 +231,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
         }
     }
     if (hasMainLoop && L) {
-        lua_getglobal(L, "onmainloop");
-        if (lua_pcall(L, 0, 0, 0) != 0) {
+        if (callGlobal(L, "onmainloop") != 0) {
             log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
             report(kReportError, "ERR||%s", errorText(L));
             lua_pop(L, 1);
@@ -197,18 +246,14 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    lua_getglobal(luaState, "onquit");
-    if (lua_pcall(luaState, 0, 0, 0) != 0) lua_pop(luaState, 1);
+    if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
                                    int b) {
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
-    lua_getglobal(L, name);
-    lua_pushnumber(L, a);
-    if (argc > 1) lua_pushnumber(L, b);
-    if (lua_pcall(L, argc, 0, 0) != 0) {
+    if (callGlobal(L, name, argc, a, b) != 0) {
         DebugLog::instance().addLine(0, errorFormat, errorText(L));
         report(kReportError, "ERR||%s", errorText(L));
         lua_pop(L, 1);
