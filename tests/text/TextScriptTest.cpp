@@ -2,25 +2,10 @@
 // through the probe's log lines, pixels through the shutdown screenshot.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "script/ScriptFunction.h"
 #include "storage/ScriptProbe.h"
 #include "text/TextTestSupport.h"
 
 namespace {
-// The image and drawing functions some scenes use come from the graphics subsystem.
-bool registered(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        bool found = false;
-        for (const ScriptFunction& f : scriptFunctionTable())
-            found = found || std::strcmp(f.name, name) == 0;
-        if (!found) return false;
-    }
-    return true;
-}
-#define REQUIRE_FUNCTIONS(...) \
-    if (!registered({__VA_ARGS__})) GTEST_SKIP() << "needs the image and drawing functions"
 struct Played {
     RunResult result;
     std::unique_ptr<Surface> shot;
@@ -118,7 +103,6 @@ TEST(FontScript, MeasuresAtSixteenThenAtTheSizeSet) {
 }
 
 TEST(FontScript, DrawsFromTheBaselineInsideTheClipOnlyDuringFrames) {
-    REQUIRE_FUNCTIONS("blending", "clipping");
     TestGame game;
     addFont(game);
     const Played p =
@@ -148,34 +132,36 @@ TEST(FontScript, DrawsFromTheBaselineInsideTheClipOnlyDuringFrames) {
     }
 }
 
-// A 10 x 5 picture in the transparent colour (black): marker row K x x K x K x x x K,
+// A 10 x 5 image entry in the transparent colour (black): marker row K x x K x K x x x K,
 // glyphs A (columns 1-2), B (4) and C (6-8) in white ink.
-constexpr const char* kPicture =
-    "local img = createimage(10, 5)\n"
-    "local function ink(x, y) imagecolor(img, x, y, 255, 255, 255) end\n"
-    "for _, x in ipairs({1, 2, 4, 6, 7, 8}) do ink(x, 0) end\n"
-    "ink(1, 2) ink(2, 3) ink(1, 4) ink(2, 4)\n"
-    "ink(4, 2) ink(4, 4)\n"
-    "ink(6, 2) ink(8, 2) ink(7, 3) ink(6, 4) ink(8, 4)\n";
+void addPicture(TestGame& game) {
+    game.addEntry("font.img", imageEntry({
+                                  ".xx.x.xxx.",
+                                  "..........",
+                                  ".x..x.x.x.",
+                                  "..x....x..",
+                                  ".xx.x.x.x.",
+                              }));
+}
 
 TEST(GfxFontScript, SlotsResultsAndMessages) {
-    REQUIRE_FUNCTIONS("createimage", "imagecolor", "destroyimage");
     TestGame game;
-    const Played p = play(
-        game,
-        std::string(kPicture) +
-            "out('a', loadgfxfont(img, 'ABC', 1), loadgfxfont(4, img, 'ABC', -1))\n"
-            "out('b', loadgfxfont(99, 'AB', 1), loadgfxfont(20, 99, 'AB', 1))\n"
-            "out('c', loadgfxfont(15, img, 'AB', 1), loadgfxfont(-1, img, 'AB', 1))\n"
-            "out('d', select('#', drawgfxtext(0, 0, 0, 'A', 255, 0, 0)))\n"
-            "out('e', drawgfxtext(7, 0, 0, 'A', 255, 0, 0), drawgfxtext(15, 0, 0, 'A', 1, 1, 1))\n"
-            "out('f', destroygfxfont(3), destroygfxfont(4), destroygfxfont(15), "
-            "destroygfxfont(-1))\n"
-            "out('g', drawgfxtext(4, 0, 0, 'A', 255, 0, 0))\n"
-            // Without three arguments the first is the font index.
-            "out('h', loadgfxfont(img, 'AB'), loadgfxfont(img))\n"
-            "function onmainloop() end\n",
-        2);
+    addPicture(game);
+    const Played p =
+        play(game,
+             "local img = loadimage('font')\n"
+             "out('a', loadgfxfont(img, 'ABC', 1), loadgfxfont(4, img, 'ABC', -1))\n"
+             "out('b', loadgfxfont(99, 'AB', 1), loadgfxfont(20, 99, 'AB', 1))\n"
+             "out('c', loadgfxfont(15, img, 'AB', 1), loadgfxfont(-1, img, 'AB', 1))\n"
+             "out('d', select('#', drawgfxtext(0, 0, 0, 'A', 255, 0, 0)))\n"
+             "out('e', drawgfxtext(7, 0, 0, 'A', 255, 0, 0), drawgfxtext(15, 0, 0, 'A', 1, 1, 1))\n"
+             "out('f', destroygfxfont(3), destroygfxfont(4), destroygfxfont(15), "
+             "destroygfxfont(-1))\n"
+             "out('g', drawgfxtext(4, 0, 0, 'A', 255, 0, 0))\n"
+             // Without three arguments the first is the font index.
+             "out('h', loadgfxfont(img, 'AB'), loadgfxfont(img))\n"
+             "function onmainloop() end\n",
+             2);
     expectLines(p.result, {
                               "R:'a' 0 4",
                               "R:'b' false false",
@@ -204,23 +190,25 @@ TEST(GfxFontScript, SlotsResultsAndMessages) {
 }
 
 TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
-    REQUIRE_FUNCTIONS("createimage", "imagecolor", "destroyimage");
     TestGame game;
+    addPicture(game);
     const Played p =
         play(game,
-             std::string(kPicture) +
-                 "local font = loadgfxfont(img, 'ABC', 257)\n"  // Spacing 1.
-                 "destroyimage(img)\n"
-                 "local first = true\n"
-                 "function onmainloop()\n"
-                 "  if not first then return end\n"
-                 "  first = false\n"
-                 "  drawgfxtext(font, 10, 10, 'ABC', 255, 0, 0)\n"
-                 "  drawgfxtext(font, 10, 20, 'ABC', 0, 255, 0)\n"
-                 "  drawgfxtext(font, 10, 30, 'CBA', 255 + 256, 0, 0)\n"
-                 "  drawgfxtext(font, 10, 40, 'ABC', 0, 0, 0)\n"
-                 "end\n"
-                 "function onstylusdown() drawgfxtext(font, 10, 50, 'ABC', 0, 0, 255) end\n",
+             "local img = loadimage('font')\n"
+             // The font keys with the transparent colour, not the image's own key.
+             "colormask(img, 255, 255, 255)\n"
+             "local font = loadgfxfont(img, 'ABC', 257)\n"  // Spacing 1.
+             "destroyimage(img)\n"
+             "local first = true\n"
+             "function onmainloop()\n"
+             "  if not first then return end\n"
+             "  first = false\n"
+             "  drawgfxtext(font, 10, 10, 'ABC', 255, 0, 0)\n"
+             "  drawgfxtext(font, 10, 20, 'ABC', 0, 255, 0)\n"
+             "  drawgfxtext(font, 10, 30, 'CBA', 255 + 256, 0, 0)\n"
+             "  drawgfxtext(font, 10, 40, 'ABC', 0, 0, 0)\n"
+             "end\n"
+             "function onstylusdown() drawgfxtext(font, 10, 50, 'ABC', 0, 0, 255) end\n",
              3, "3 stylusdown 1 1\n");
     ASSERT_TRUE(p.shot);
     const std::map<uint16_t, char> legend{
@@ -241,7 +229,6 @@ TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
 }
 
 TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {
-    REQUIRE_FUNCTIONS("createimage", "imagecolor", "rendertarget");
     TestGame game;
     const Played p =
         play(game,

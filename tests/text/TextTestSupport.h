@@ -24,6 +24,10 @@ std::vector<uint8_t> dejaVuWithoutCharmap();
 // ("###", "#.#", "###", "#.#") in rows one byte apart.
 std::string tinyBitmapFace();
 
+// An image entry (16-byte header, then rows at the surface stride) from rows of
+// characters: '.' black, anything else white.
+std::vector<uint8_t> imageEntry(const std::vector<std::string>& rows);
+
 // Writes zem.dat with the entries into a temp folder and makes it the executable
 // directory for the scope, so the engine reads from a real archive.
 class ScopedArchive {
