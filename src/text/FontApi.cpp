@@ -30,6 +30,11 @@ TtfFont* occupiedFont(int32_t index) {
     return font;
 }
 
+void reportCannotLoad(int32_t index, const char* name) {
+    reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
+               name);
+}
+
 bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
     if (!TtfFontTable::Fonts::inRange(index)) {
         reportPair(kReportError, "LOADFONT: OUTBOUND FONT INDEX %d - MAX: %d",
@@ -52,15 +57,13 @@ bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
         length <= kMaxNameLength ? std::string(nameData ? nameData : "", length) : "";
     const char* shown = nameData ? nameData : "";
     if (!fonts.fonts.growFor(index, kFontGrowth)) {
-        reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
-                   shown);
+        reportCannotLoad(index, shown);
         return false;
     }
     fonts.fonts.destroy(index);
     auto font = std::unique_ptr<TtfFont>(new (std::nothrow) TtfFont(fonts.library()));
     if (!font) {
-        reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
-                   shown);
+        reportCannotLoad(index, shown);
         return false;
     }
     const bool loaded = length <= kMaxNameLength && font->loadFace(name);
@@ -70,8 +73,7 @@ bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
         reportPair(kReportResource, "LOADED FONT %d - %s", "INF||LOADED FONT %d - %s", index,
                    shown);
     } else {
-        reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
-                   shown);
+        reportCannotLoad(index, shown);
     }
     return loaded;
 }
@@ -84,8 +86,7 @@ int loadfont(lua_State* L) {
     try {
         loaded = loadFontInto(index, name.data, name.length);
     } catch (const std::bad_alloc&) {
-        reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
-                   "");
+        reportCannotLoad(index, "");
     }
     if (loaded) {
         lua_pushnumber(L, index);
