@@ -1,7 +1,7 @@
 -- The golden scene: every frame draws the same picture on a 160 x 200 screen, and the
 -- last one is compared with scene.png. Each part below draws in its own band and checks
 -- the answers it gets; a failed check logs "T:FAIL <what>". To add a part, append a
--- function to `parts` that draws in a free band (rows 160-199 are free), then
+-- function to `parts` that draws in a free band (rows 180-199 are free), then
 -- regenerate scene.png with ZEM_UPDATE_GOLDEN=1 and look at it before committing.
 -- Images packed by the test: sprite.img (16 x 16), arrow.img (11 x 7); the transparent
 -- colour is magenta.
@@ -102,6 +102,43 @@ parts[#parts + 1] = function()
     fillrect(112, 124, 124, 156, r, g, b)
     r, g, b = unpack565(imagecolor(sprite, 10, 12))
     fillrect(128, 124, 140, 156, r, g, b)
+end
+
+-- Rows 160-179: a scrolled tile grid drawn from a strip of four 8 x 8 tiles, cut to its
+-- rectangle, with the script's clip rectangle restored afterwards.
+local tiles = createimage(32, 8)
+local grid = creategrid(tiles, 12, 4, 8, 8)
+check("creategrid", grid == 0)
+fillgrid(grid, 0)
+fillgrid(grid, 1, 2, 1, 5, 2)
+fillgrid(grid, 3, 7, 0, 9, 3)
+for i = 0, 11 do gridcell(grid, i, 3, i % 3) end
+gridcell(grid, 11, 0, 2)
+gridcell(grid, 0, 0, -1)
+check("gridcell", gridcell(grid, 11, 0) == 2 and gridcell(grid, 12, 0) == -1)
+parts[#parts + 1] = function()
+    rendertarget(tiles)
+    clear(255, 0, 255)
+    fillrect(0, 0, 8, 8, 200, 60, 60)
+    fillrect(8, 0, 16, 8, 60, 200, 60)
+    fillcircle(12, 4, 3, 255, 255, 255)
+    fillrect(16, 0, 24, 8, 60, 60, 200)
+    point(19, 3, 255, 255, 0)
+    rect(24, 0, 31, 7, 255, 255, 0)
+    rendertarget()
+    clipping(0, 0, 150, 200)
+    gridworldx(grid, 5)
+    gridworldy(grid, -3)
+    check("gridworld", gridworldx(grid) == 5 and gridworldy(grid) == -3)
+    check("drawgrid", drawgrid(grid, 4, 160, 90, 19))
+    local l, t, r, b = clipping()
+    check("grid clip restored", l == 0 and t == 0 and r == 150 and b == 200)
+    gridworldx(grid, -7)
+    gridworldy(grid, 9)
+    blending(128)
+    drawgrid(grid, 100, 160, 56, 19)
+    blending(255)
+    clipping(0, 0, W, H)
 end
 
 function onmainloop()
