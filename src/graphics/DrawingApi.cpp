@@ -25,10 +25,18 @@ int pushResult(lua_State* L, bool result) {
     return 1;
 }
 
+// A point is held back by the clip rectangle only when that is not empty; with an
+// empty one, the render target alone bounds it. (Everything else draws nothing then.)
 int l_point(lua_State* L) {
     const int x = argInt(L, 1), y = argInt(L, 2);
     const uint16_t colour = argColour(L, 3);
-    return pushResult(L, withDrawing([&](const DrawState& s) { raster::pixel(s, x, y, colour); }));
+    Display* screen = frameScreen();
+    if (screen) {
+        DrawState state = screen->state();
+        if (state.clip.empty()) state.clip = Rect{0, 0, state.target->width, state.target->height};
+        raster::pixel(state, x, y, colour);
+    }
+    return pushResult(L, screen != nullptr);
 }
 
 int l_line(lua_State* L) {

@@ -1,7 +1,6 @@
 // Script functions that draw a loaded image onto the render target: unchanged,
 // stretched, rotated, and stretched into a work image then rotated. All of them honour
 // the clip rectangle and blending and leave out pixels equal to the image's colour key.
-#include <algorithm>
 #include <cstdint>
 
 #include "framework/Raster.h"
@@ -15,32 +14,15 @@ Rect argRect(lua_State* L, int first) {
     return {argInt(L, first), argInt(L, first + 1), argInt(L, first + 2), argInt(L, first + 3)};
 }
 
-// Blits rectangle `from` of `image` with its top-left at (x, y). The rectangle is first
-// cut to the image, the destination moving with its left and top edges; the sums are
-// formed in 64 bits so that no script number can overflow them.
-void blitCut(const DrawState& state, int64_t x, int64_t y, const Surface& image, Rect from) {
-    int64_t left = from.left, top = from.top;
-    const int64_t right = std::min<int64_t>(from.right, image.width);
-    const int64_t bottom = std::min<int64_t>(from.bottom, image.height);
-    if (left < 0) x -= left, left = 0;
-    if (top < 0) y -= top, top = 0;
-    if (right <= left || bottom <= top) return;
-    // Beyond the target there is nothing to draw, and inside it every value fits an int.
-    if (x >= state.target->width || y >= state.target->height) return;
-    if (x + (right - left) <= 0 || y + (bottom - top) <= 0) return;
-    raster::blit(state, static_cast<int>(x), static_cast<int>(y), image,
-                 Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                      static_cast<int>(bottom)});
-}
-
 // With three arguments the whole image, with seven the source rectangle in arguments
-// 4-7; any other count draws nothing and still answers true.
+// 4-7 (cut to the image, the destination moving with it); any other count draws
+// nothing and still answers true.
 bool drawImage(int index, int argc, int x, int y, Rect from) {
     const Surface* image = drawableImage(index);
     if (!image) return false;
     if (argc == 3) from = Rect{0, 0, image->width, image->height};
     return withDrawing([&](const DrawState& s) {
-        if (argc == 3 || argc == 7) blitCut(s, x, y, *image, from);
+        if (argc == 3 || argc == 7) raster::blit(s, x, y, *image, from);
     });
 }
 

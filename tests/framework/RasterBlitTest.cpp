@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/Raster.h"
+#include "framework/RasterGeometry.h"
 #include "framework/RasterGrid.h"
 
 namespace {
@@ -106,11 +107,52 @@ TEST(RasterBlit, StretchDoublesAndMirrors) {
             expectedTarget(32, 32, 0x1234, [&](int x, int y) { return c.sample(*image, x, y); });
         EXPECT_TRUE(samePixels(*target, *expected));
     }
-    // Samples that fall outside the image are skipped, not clamped.
-    auto small = surfaceFrom({"RG"});
-    auto target = filledSurface(4, 1, 0);
-    raster::blitStretched(stateOn(*target), Rect{0, 0, 4, 1}, *small, Rect{-2, 0, 2, 1});
-    EXPECT_TRUE(looksLike(*target, {"..RG"}));
+    // Two pixels onto three: the step 2048 / 3 is truncated toward zero (682, or -682 when
+    // mirrored), so the middle sample stays on the first pixel read. Samples that fall
+    // outside the image are skipped, not clamped.
+    struct Row {
+        Rect from;
+        int width;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {Rect{0, 0, 2, 1}, 3, "RRG."},
+        {Rect{2, 0, 0, 1}, 3, "GGR."},
+        {Rect{-2, 0, 2, 1}, 4, "..RG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        auto small = surfaceFrom({"RG"});
+        auto target = filledSurface(4, 1, 0);
+        raster::blitStretched(stateOn(*target), Rect{0, 0, row.width, 1}, *small, row.from);
+        EXPECT_TRUE(looksLike(*target, {row.expected}));
+    }
+}
+
+// The turn's factors: cosine and sine of the negated angle, narrowed to single precision
+// before the multiplication by 1024 (also single precision), then truncated. So a
+// quarter turn gives exactly -1024, and 60 degrees (an angle a little above pi / 3 in
+// single precision) gives 511. The radius is that of the image's half diagonal, plus 1.
+TEST(RasterBlit, RotationFactorsAndRadius) {
+    struct Case {
+        int degrees;
+        int width, height;
+        int64_t c, s, radius;
+    };
+    const Case cases[] = {
+        {0, 4, 4, 1024, 0, 3},     {60, 16, 16, 511, -886, 12}, {90, 11, 7, 0, -1024, 7},
+        {180, 1, 1, -1024, 0, 1},  {270, 2, 8, 0, 1024, 5},     {300, 3, 3, 511, 886, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees");
+        // The angle as the script host's table holds it.
+        const float angle = static_cast<float>(c.degrees) * 0.017453292f;
+        raster::detail::Rotation rotation;
+        ASSERT_TRUE(raster::detail::rotationFor(angle, c.width, c.height, rotation));
+        EXPECT_EQ(rotation.c, c.c);
+        EXPECT_EQ(rotation.s, c.s);
+        EXPECT_EQ(rotation.radius, c.radius);
+    }
 }
 
 TEST(RasterBlit, RotationByQuarterTurns) {

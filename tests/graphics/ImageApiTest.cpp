@@ -3,9 +3,12 @@
 // answers outside a script frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "framework/Raster.h"
 #include "graphics/GoldenImage.h"
 #include "graphics/GraphicsGame.h"
+#include "graphics/ImageEntry.h"
 
 namespace {
 void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
@@ -105,6 +108,12 @@ TEST(ImageApi, CreatedImagesAndPixelAccess) {
         out("outside", imagecolor(a, 5, 0), imagecolor(a, 5, 0, 255, 255, 255), imagecolor(a, -1, 1, 0, 0, 0),
             imagecolor(a, 0, 3), others(a, magenta), imagecolor(44, 0, 0))
         out("mask", colormask(a, 0, 255, 0), colormask(45, 1, 2, 3))
+        -- Only exactly three arguments read; fewer or more write, missing components are 0.
+        out("counts", imagecolor(a, 3, 1, 255), imagecolor(a, 3, 1), imagecolor(a, 4), imagecolor(a, 4, 0))
+        -- A refused render target leaves the previous one in place.
+        rendertarget(a)
+        out("keep", rendertarget(46), point(0, 0, 0, 0, 255), imagecolor(a, 0, 0))
+        rendertarget()
         function onstylusdown()
             local b = createimage(3, 2)
             out("callback", b, others(b, magenta))
@@ -118,6 +127,8 @@ TEST(ImageApi, CreatedImagesAndPixelAccess) {
                               "T:write true 63519 2016",
                               "T:outside 0 0 0 0 1 0",
                               "T:mask true false",
+                              "T:counts true 63488 true 0",
+                              "T:keep false true 31",
                               "T:callback 1 0",
                           }));
     expectLines(r, {
@@ -220,6 +231,97 @@ TEST(ImageApi, ClipRectangleResets) {
                           }));
 }
 
+// drawrotatestretchimage: the work image is cleared to the source's colour key and takes
+// that key, the source rectangle is stretched onto all of it, the caller's render target
+// comes back with its whole clip, and the work image is drawn turned around (x, y).
+TEST(ImageApi, RotateStretchGoesThroughTheWorkImage) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        local names = {[0] = ".", [63488] = "R", [2016] = "G", [31] = "B", [63519] = "M"}
+        local function picture(tag, image)
+            for y = 0, imageheight(image) - 1 do
+                local row = ""
+                for x = 0, imagewidth(image) - 1 do row = row .. (names[imagecolor(image, x, y)] or "?") end
+                out(tag, row)
+            end
+        end
+        -- Source R B M / M M G with green as its key: its magenta pixels are drawn.
+        local source = createimage(3, 2)
+        imagecolor(source, 0, 0, 255, 0, 0) imagecolor(source, 1, 0, 0, 0, 255) imagecolor(source, 2, 1, 0, 255, 0)
+        colormask(source, 0, 255, 0)
+        local work, canvas = createimage(6, 4), createimage(8, 6)
+        rendertarget(canvas) clear(0, 0, 0) clipping(1, 1, 3, 3)
+        out("call", drawrotatestretchimage(source, work, 4, 3, 0, 0, 0, 3, 2))
+        out("after", table.concat({clipping()}, " "), point(0, 0, 0, 0, 255))
+        rendertarget()
+        picture("work", work)
+        picture("canvas", canvas)
+        function onmainloop() end
+    )");
+    const RunResult r = game.run(2);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:call true",
+                              "T:after 0 0 8 6 true",
+                              "T:work RRBBMM",
+                              "T:work RRBBMM",
+                              "T:work MMMMGG",
+                              "T:work MMMMGG",
+                              "T:canvas B.......",
+                              "T:canvas .RRBBMM.",
+                              "T:canvas .RRBBMM.",
+                              "T:canvas .MMMM...",
+                              "T:canvas .MMMM...",
+                              "T:canvas ........",
+                          }))
+        << r.text();
+}
+
+// A script angle is truncated to whole degrees and turned into the raster's angle as
+// degrees x 0.017453292f in single precision, counter-clockwise: 60.9 draws exactly what
+// the raster draws for 60 x 0.017453292f.
+TEST(ImageApi, RotationTakesWholeDegreesFromTheAngleTable) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local sprite = loadimage("sprite")
+        local canvas = createimage(24, 24)
+        rendertarget(canvas) clear(0, 0, 0)
+        drawrotateimage(sprite, 12, 12, 60.9)
+        rendertarget()
+        for y = 0, 23 do
+            local row = {}
+            for x = 0, 23 do row[#row + 1] = string.format("%04x", imagecolor(canvas, x, y)) end
+            addconsole("T:" .. table.concat(row, " "))
+        end
+        function onmainloop() end
+    )");
+    const RunResult r = game.run(2);
+    const std::vector<uint8_t> entry = spriteEntry();
+    auto sprite = decodeImageEntry(entry.data(), entry.size());
+    ASSERT_TRUE(sprite);
+    sprite->colourKey = kMagenta;
+    auto canvas = Surface::create(24, 24);
+    DrawState state;
+    state.target = canvas.get();
+    state.clip = Rect{0, 0, 24, 24};
+    raster::clear(state, 0);
+    raster::blitRotated(state, 12, 12, 60.0f * 0.017453292f, *sprite);
+    std::vector<std::string> expected;
+    for (int y = 0; y < 24; ++y) {
+        std::string row = "T:";
+        for (int x = 0; x < 24; ++x) {
+            char hex[6];
+            std::snprintf(hex, sizeof hex, x ? " %04x" : "%04x", canvas->row(y)[x]);
+            row += hex;
+        }
+        expected.push_back(row);
+    }
+    EXPECT_EQ(outputs(r), expected) << r.text();
+}
+
 // Drawing into a created image and reading it back: source rectangles cut to the image,
 // angles reduced modulo 360, an empty clip draws nothing, odd argument counts and hostile
 // numbers are answered without harm, and outside a frame nothing draws.
@@ -253,13 +355,23 @@ TEST(ImageApi, DrawingEdgeCases) {
         draw(b, drawimage, sprite, 4, 4)
         out("cut", same(a, b), draw(a, drawimage, sprite, 0, 0, 1, 1, 1), draw(a, drawimage, sprite, 1e300, -1e300),
             draw(a, drawimage, sprite, 3, 3, -2147483648, -2147483648, 2147483647, 2147483647))
+        -- Only three or seven arguments draw; every count answers true.
+        local counts, args = {}, {sprite, 2, 2, 0, 0, 16, 16, 0}
+        for n = 1, 8 do
+            local answer = draw(a, drawimage, unpack(args, 1, n))
+            local drawn = false
+            for yy = 0, 19 do for xx = 0, 19 do drawn = drawn or imagecolor(a, xx, yy) ~= 0 end end
+            counts[n] = n .. ":" .. tostring(answer) .. ":" .. tostring(drawn)
+        end
+        out("counts", table.concat(counts, " "))
         draw(a, drawimage, sprite, -5, -5, 0, 0, 16, 16)
         draw(b, drawimage, sprite, 0, 0, 5, 5, 16, 16)
         out("negative", same(a, b))
+        -- An empty clip rectangle draws nothing, except that a point inside the target is set.
         rendertarget(a) clear(0, 0, 8) clipping(0, 0, 0, 0)
         out("emptyclip", fillrect(0, 0, 20, 20, 255, 255, 255), point(1, 1, 255, 255, 255), drawimage(sprite, 0, 0),
             fillcircle(5, 5, 5, 255, 255, 255), drawstretchimage(sprite, 0, 0, 16, 16, 0, 0, 20, 20),
-            imagecolor(a, 8, 8))
+            point(20, 1, 255, 255, 255), point(-1, 1, 255, 255, 255), imagecolor(a, 8, 8), imagecolor(a, 1, 1))
         rendertarget(a)
         out("stretch", drawstretchimage(sprite, 0, 0, 16, 16, 10, 10, 5, 20), drawstretchimage(sprite, 0, 0, 0, 0, 0, 0, 1, 1),
             drawrotatestretchimage(sprite, 1999, 0, 0, 0, 0, 0, 1, 1), drawrotatestretchimage(1998, a, 0, 0, 0, 0, 0, 1, 1))
@@ -288,8 +400,10 @@ TEST(ImageApi, DrawingEdgeCases) {
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
                               "T:angles true true true true false",
                               "T:cut true true true true",
+                              "T:counts 1:true:false 2:true:false 3:true:true 4:true:false 5:true:false "
+                              "6:true:false 7:true:true 8:true:false",
                               "T:negative true",
-                              "T:emptyclip true true true true true 1",
+                              "T:emptyclip true true true true true true true 1 65535",
                               "T:stretch true true false false",
                               "T:notloaded true false false",
                               "T:poly true true true true true true",

@@ -10,6 +10,7 @@
 
 #include "framework/Display.h"
 #include "framework/Raster.h"
+#include "framework/RasterReference.h"
 #include "grid/GameGrid.h"
 #include "grid/GridDrawing.h"
 
@@ -234,6 +235,75 @@ TEST(GameGrid, DrawsNothingWithoutTilesOrWithAnEmptyRectangle) {
                  c.height);
         EXPECT_EQ(display->clip(), scriptClip);
         EXPECT_EQ(picture(display->backBuffer(), names), untouched);
+    }
+}
+
+// The drawing loop written out plainly: row bands from y - row offset while they start at
+// or above y + height, tiles from x - column offset while they start at or left of
+// x + width, a band ending once its column reaches the column count and the loop once its
+// row reaches the last row; every cell of the grid holding n >= 0 is one keyed blit of
+// tile n, the clip being the screen rectangle (nothing drawn when that is empty).
+void drawGridPlainly(Display& display, const GameGrid& grid, const Surface& tiles, int x, int y,
+                     int width, int height) {
+    const Rect saved = display.clip();
+    display.setClip(Rect{x, y, x + width, y + height});
+    const int tw = grid.tileWidth(), th = grid.tileHeight();
+    if (!display.clip().empty()) {
+        int gy = grid.firstRow();
+        for (int sy = y - grid.rowOffset(); sy <= y + height; sy += th, ++gy) {
+            int gx = grid.firstColumn();
+            for (int sx = x - grid.columnOffset(); sx <= x + width; sx += tw, ++gx) {
+                const int32_t n = grid.cell(gx, gy);
+                if (grid.contains(gx, gy) && n >= 0)
+                    raster::reference::blit(display.state(), sx, sy, tiles,
+                                            Rect{n * tw, 0, (n + 1) * tw, th});
+                if (gx >= grid.columns()) break;
+            }
+            if (gy >= grid.rows() - 1) break;
+        }
+    }
+    display.setClip(saved);
+}
+
+// Random small grids, offsets and rectangles: the drawing that visits only the visible
+// cells paints exactly what the plain loop paints.
+TEST(GameGrid, DrawingMatchesThePlainLoop) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int low, int high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const int columns = next(1, 5), rows = next(1, 5), tw = next(1, 5), th = next(1, 5);
+        auto grid = GameGrid::create(0, columns, rows, tw, th);
+        for (int gx = 0; gx < columns; ++gx)
+            for (int gy = 0; gy < rows; ++gy) grid->setCell(gx, gy, next(-1, 3));
+        grid->setWorldX(next(-30, 30));
+        grid->setWorldY(next(-30, 30));
+        // Three tiles and a part of a fourth; tile 1 holds the key colour in one pixel.
+        auto tiles = Surface::create(3 * tw + 1, std::max(1, th - next(0, 1)));
+        for (int ty = 0; ty < tiles->height; ++ty)
+            for (int tx = 0; tx < tiles->width; ++tx)
+                tiles->row(ty)[tx] = static_cast<uint16_t>(tx * 8 + ty + 1);
+        tiles->colourKey = tiles->row(0)[tw];
+        const int x = next(-10, 20), y = next(-10, 16), width = next(-3, 25), height = next(-3, 20);
+        const uint8_t alpha = next(0, 1) ? 255 : 128;
+        auto fast = clearedDisplay(16, 12), plain = clearedDisplay(16, 12);
+        for (Display* display : {fast.get(), plain.get()}) {
+            display->setBlending(alpha);
+            display->setClip(Rect{1, 1, 15, 11});
+        }
+        drawGrid(*fast, *grid, tiles.get(), x, y, width, height);
+        drawGridPlainly(*plain, *grid, *tiles, x, y, width, height);
+        ASSERT_EQ(fast->clip(), plain->clip());
+        const Surface &a = fast->backBuffer(), &b = plain->backBuffer();
+        for (int py = 0; py < a.height; ++py)
+            for (int px = 0; px < a.width; ++px)
+                ASSERT_EQ(a.row(py)[px], b.row(py)[px])
+                    << "case " << i << " pixel " << px << "," << py << ": grid " << columns << "x"
+                    << rows << " tiles " << tw << "x" << th << " world " << grid->worldX() << ","
+                    << grid->worldY() << " rectangle " << x << "," << y << " " << width << "x"
+                    << height;
     }
 }
 

@@ -61,7 +61,8 @@ TEST(GridApi, SlotsAndTheirMessages) {
         say(gridcell(0, 0, 0), gridcell(0, 19, 14), gridcell(0, 20, 0), gridcell(0, 0, -1))
         say(gridcell(0, 20, 3, 7), gridcell(0, 19, 14, 5), gridcell(0, 19, 14))
         say(creategrid(4.9, img, 2, 2, 8, 8), creategrid(img, 2, 2, 8, 8))
-        say(creategrid(img + 1, 2, 2, 8, 8))
+        -- The image is checked before the grid index, so a bad index goes unreported.
+        say(creategrid(img + 1, 2, 2, 8, 8), creategrid(10, img + 1, 2, 2, 8, 8))
         say(creategrid(10, img, 2, 2, 8, 8), creategrid(-1, img, 2, 2, 8, 8))
         say(creategrid(4, img, 0, 2, 8, 8), gridcell(4, 0, 0))
         say(destroygrid(1), destroygrid(1), destroygrid(10), gridworldx(1))
@@ -86,7 +87,8 @@ TEST(GridApi, SlotsAndTheirMessages) {
                   "INF||CREATED GAMEGRID 1 - 2, 2",
                   "T:4 1",
                   "ERR||GameGrid surface 1 not exists!",
-                  "T:false",
+                  "ERR||GameGrid surface 1 not exists!",
+                  "T:false false",
                   "CREATEINDEX: OUTBOUND GRID INDEX 10 - MAX: 10",
                   "ERR|CREATEINDEX: OUTBOUND GRID INDEX 10 - MAX: 10",
                   "CREATEINDEX: OUTBOUND GRID INDEX -1 - MAX: 10",
