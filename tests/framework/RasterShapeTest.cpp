@@ -169,7 +169,7 @@ TEST(RasterShapes, FilledCircleRuns) {
     });
     // clang-format on
     // The last span: v = sqrt(2) R / 2 truncated, one more when its fraction is above 1/2.
-    const std::pair<int, int64_t> lastSpans[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 3},
+    const std::pair<int, int64_t> lastSpans[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2},  {4, 3},
                                                  {5, 4}, {6, 4}, {7, 5}, {10, 7}, {-3, -2}};
     for (const auto& [radius, last] : lastSpans)
         EXPECT_EQ(raster::detail::fillCircleLastSpan(radius), last) << "radius " << radius;

@@ -355,13 +355,13 @@ TEST(ImageApi, DrawingEdgeCases) {
         draw(b, drawimage, sprite, 4, 4)
         out("cut", same(a, b), draw(a, drawimage, sprite, 0, 0, 1, 1, 1), draw(a, drawimage, sprite, 1e300, -1e300),
             draw(a, drawimage, sprite, 3, 3, -2147483648, -2147483648, 2147483647, 2147483647))
-        -- Only three or seven arguments draw; every count answers true.
+        -- Only three or seven arguments draw ("d"); every count answers true ("t").
         local counts, args = {}, {sprite, 2, 2, 0, 0, 16, 16, 0}
         for n = 1, 8 do
             local answer = draw(a, drawimage, unpack(args, 1, n))
             local drawn = false
             for yy = 0, 19 do for xx = 0, 19 do drawn = drawn or imagecolor(a, xx, yy) ~= 0 end end
-            counts[n] = n .. ":" .. tostring(answer) .. ":" .. tostring(drawn)
+            counts[n] = n .. (answer == true and "t" or "f") .. (drawn and "d" or "-")
         end
         out("counts", table.concat(counts, " "))
         draw(a, drawimage, sprite, -5, -5, 0, 0, 16, 16)
@@ -400,8 +400,7 @@ TEST(ImageApi, DrawingEdgeCases) {
     EXPECT_EQ(outputs(r), (std::vector<std::string>{
                               "T:angles true true true true false",
                               "T:cut true true true true",
-                              "T:counts 1:true:false 2:true:false 3:true:true 4:true:false 5:true:false "
-                              "6:true:false 7:true:true 8:true:false",
+                              "T:counts 1t- 2t- 3td 4t- 5t- 6t- 7td 8t-",
                               "T:negative true",
                               "T:emptyclip true true true true true true true 1 65535",
                               "T:stretch true true false false",
