@@ -252,6 +252,15 @@ TEST_F(TtfFontTest, OneBitGlyphsBecomeFullCoverage) {
               ".###.\n"
               ".#.#.\n"
               ".....");
+    // A size FreeType itself refuses keeps the size, glyphs and colour in use.
+    const FamilyFontCache* at8 = font.currentCache();
+    EXPECT_FALSE(font.setSize(16, 0, 0x1234));
+    EXPECT_EQ(log.count("CANNOT SET FONT SIZE, API ERROR!"), 2);
+    EXPECT_EQ(font.currentCache(), at8);
+    EXPECT_EQ(font.textColour(), 0xFFFF);
+    EXPECT_EQ(font.sizeCacheCount(), 1u);
+    EXPECT_EQ(log.countStartingWith("CREATED FAMILY FONT CACHE"), 1);
+    EXPECT_EQ(font.drawText(nullptr, 0, 0, "AA", 2), 8);
 }
 
 TEST_F(TtfFontTest, UnusableFacesLeaveAFontWithoutFace) {
