@@ -98,6 +98,12 @@ TEST_F(TtfFontTest, FreshFaceIsWhiteAtSixteenPixels) {
     EXPECT_EQ(font.drawText(nullptr, 0, 0, "", 0), 0);
     // The text ends at its first zero byte.
     EXPECT_EQ(font.drawText(nullptr, 0, 0, "I\0A", 3), 5);
+    // Drawing uses the glyphs measuring rendered.
+    const int rendered = log.countStartingWith("CACHED CHAR ");
+    EXPECT_EQ(rendered, 3);
+    auto display = blankDisplay();
+    EXPECT_EQ(font.drawText(display.get(), 0, 20, "AI A", 4), 32);
+    EXPECT_EQ(log.countStartingWith("CACHED CHAR "), rendered);
 }
 
 TEST_F(TtfFontTest, SizeCachesAreMadeOnlyForNewSizes) {
