@@ -120,8 +120,7 @@ bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
     }
     const bool sane =
         width >= 0 && width <= kMaxPixelSize && height >= 0 && height <= kMaxPixelSize;
-    if (!sane ||
-        FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(width), static_cast<FT_UInt>(height)) != 0) {
+    if (!sane) {
         logLine("CANNOT SET FONT SIZE, API ERROR!");
         return false;
     }
@@ -132,6 +131,9 @@ bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
             break;
         }
     }
+    // A new size's record is made before the face changes size: running out of memory
+    // then leaves the face at the size whose glyphs the current record holds.
+    bool created = false;
     if (!found) {
         auto cache = std::unique_ptr<FamilyFontCache>(new (std::nothrow) FamilyFontCache());
         if (!cache) {
@@ -147,8 +149,15 @@ bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
             logLine("CANNOT SET FONT SIZE, API ERROR!");
             return false;
         }
-        DebugLog::instance().addLine(0, "CREATED FAMILY FONT CACHE: %d, %d", width, height);
+        created = true;
     }
+    if (FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(width), static_cast<FT_UInt>(height)) != 0) {
+        if (created) sizeCaches_.pop_front();
+        logLine("CANNOT SET FONT SIZE, API ERROR!");
+        return false;
+    }
+    if (created)
+        DebugLog::instance().addLine(0, "CREATED FAMILY FONT CACHE: %d, %d", width, height);
     currentCache_ = found;
     textColour_ = colour;
     return true;

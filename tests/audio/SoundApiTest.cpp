@@ -37,11 +37,13 @@ show("far", loadsound(600, "boom"))
 show("negative", loadsound(-1, "boom"))
 show("upper", loadsound("boom.WAV"))
 show("ogg", loadsound("boom.ogg"))
+show("replacefail", loadsound(1, "nosuch"), playsound(1))
 show("bad", loadsound(7, "bad"))
 show("music", loadmusic("tune"))
 show("refusedtag", loadmusic("flt"))
 show("missingmusic", loadmusic(4, "nosuch"))
 show("playmissing", playmusic(4))
+show("musicreplacefail", loadmusic(2, "tune"), loadmusic(2, "flt"), playmusic(2))
 show("musicfar", loadmusic(50, "tune"))
 show("play", playsound(0))
 show("volume", soundvolume(0))
@@ -52,6 +54,8 @@ show("volume10", soundvolume(0))
 soundvolume(0, -5)
 show("volumenegative", soundvolume(0))
 show("playmusic", playmusic(0, true), musicvolume(0))
+show("setmusic", musicvolume(0, 20))
+show("music20", musicvolume(0))
 show("notloaded", soundvolume(7), musicvolume(7), soundvolume(7, 3), playsound(7))
 show("ops", pausesound(0), resumesound(0), stopsound(0), pausemusic(0), resumemusic(0), stopmusic(0))
 show("opsnotloaded", pausesound(9), resumesound(9), stopsound(9), pausemusic(9), resumemusic(9), stopmusic(9))
@@ -68,11 +72,13 @@ show("stopall", stopallsounds(), stopallmusics())
                                         "T:negative=1:false",
                                         "T:upper=1:1",
                                         "T:ogg=1:2",
+                                        "T:replacefail=2:false,false",
                                         "T:bad=1:false",
                                         "T:music=1:0",
                                         "T:refusedtag=1:false",
                                         "T:missingmusic=1:false",
                                         "T:playmissing=1:false",
+                                        "T:musicreplacefail=3:2,false,false",
                                         "T:musicfar=1:false",
                                         "T:play=1:true",
                                         "T:volume=1:64",
@@ -81,6 +87,8 @@ show("stopall", stopallsounds(), stopallmusics())
                                         "T:volume10=1:10",
                                         "T:volumenegative=1:0",
                                         "T:playmusic=2:true,64",
+                                        "T:setmusic=0:",
+                                        "T:music20=1:20",
                                         "T:notloaded=4:false,false,false,false",
                                         "T:ops=6:true,true,true,true,true,true",
                                         "T:opsnotloaded=6:false,false,false,false,false,false",
@@ -101,6 +109,8 @@ show("stopall", stopallsounds(), stopallmusics())
              "LOADED SOUND 1 - boom.WAV",
              "LOADED SOUND 2 - boom.ogg.wav",
              "REALLOCATE SOUNDS FROM 3 TO 8",
+             "CANNOT LOAD SOUND 1",
+             "ERR||TRYING TO PLAY A SOUND NOT LOADED! 1",
              "CANNOT LOAD SOUND 7",
              "ERR||CANNOT LOAD SOUND 7",
              "INF||LOADED MUSIC 0 - tune.mod",
@@ -108,6 +118,8 @@ show("stopall", stopallsounds(), stopallmusics())
              "INF||REALLOCATE MUSICS FROM 2 TO 5",
              "ERR||CANNOT LOAD MUSIC 4",
              "ERR||TRYING TO PLAY A MUSIC NOT LOADED! 4",
+             "ERR||CANNOT LOAD MUSIC 2",
+             "ERR||TRYING TO PLAY A MUSIC NOT LOADED! 2",
              "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX 50 - MAX: 50",
              "PLAY SOUND: 0",
              "INF||PLAY SOUND: 0",

@@ -198,6 +198,7 @@ TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
              // The font keys with the transparent colour, not the image's own key.
              "colormask(img, 255, 255, 255)\n"
              "local font = loadgfxfont(img, 'ABC', 257)\n"  // Spacing 1.
+             "local wide = loadgfxfont(img, 'ABC', -1)\n"   // Spacing 255.
              "destroyimage(img)\n"
              "local first = true\n"
              "function onmainloop()\n"
@@ -207,6 +208,7 @@ TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
              "  drawgfxtext(font, 10, 20, 'ABC', 0, 255, 0)\n"
              "  drawgfxtext(font, 10, 30, 'CBA', 255 + 256, 0, 0)\n"
              "  drawgfxtext(font, 10, 40, 'ABC', 0, 0, 0)\n"
+             "  drawgfxtext(wide, -250, 60, 'BA', 255, 0, 0)\n"
              "end\n"
              "function onstylusdown() drawgfxtext(font, 10, 50, 'ABC', 0, 0, 255) end\n",
              3, "3 stylusdown 1 1\n");
@@ -225,7 +227,12 @@ TEST(GfxFontScript, DrawsAfterItsImageIsGoneAndCachesPerColour) {
     // Text in the key colour, and text outside a frame, leave no mark.
     for (int y = 40; y < 55; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(p.shot->row(y)[x], 0x0000) << x << "," << y;
-    EXPECT_EQ(p.result.startingWith("CACHED COLOR: ").size(), 3u);
+    // The A after a B of width 1 at -250 lands 256 pixels on.
+    EXPECT_EQ(pixelGrid(*p.shot, Rect{0, 60, 10, 63}, legend),
+              "......R...\n"
+              ".......R..\n"
+              "......RR..");
+    EXPECT_EQ(p.result.startingWith("CACHED COLOR: ").size(), 4u);
 }
 
 TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {

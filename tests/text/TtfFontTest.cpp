@@ -98,6 +98,12 @@ TEST_F(TtfFontTest, FreshFaceIsWhiteAtSixteenPixels) {
     EXPECT_EQ(font.drawText(nullptr, 0, 0, "", 0), 0);
     // The text ends at its first zero byte.
     EXPECT_EQ(font.drawText(nullptr, 0, 0, "I\0A", 3), 5);
+    // Drawing uses the glyphs measuring rendered.
+    const int rendered = log.countStartingWith("CACHED CHAR ");
+    EXPECT_EQ(rendered, 3);
+    auto display = blankDisplay();
+    EXPECT_EQ(font.drawText(display.get(), 0, 20, "AI A", 4), 32);
+    EXPECT_EQ(log.countStartingWith("CACHED CHAR "), rendered);
 }
 
 TEST_F(TtfFontTest, SizeCachesAreMadeOnlyForNewSizes) {
@@ -252,6 +258,15 @@ TEST_F(TtfFontTest, OneBitGlyphsBecomeFullCoverage) {
               ".###.\n"
               ".#.#.\n"
               ".....");
+    // A size FreeType itself refuses keeps the size, glyphs and colour in use.
+    const FamilyFontCache* at8 = font.currentCache();
+    EXPECT_FALSE(font.setSize(16, 0, 0x1234));
+    EXPECT_EQ(log.count("CANNOT SET FONT SIZE, API ERROR!"), 2);
+    EXPECT_EQ(font.currentCache(), at8);
+    EXPECT_EQ(font.textColour(), 0xFFFF);
+    EXPECT_EQ(font.sizeCacheCount(), 1u);
+    EXPECT_EQ(log.countStartingWith("CREATED FAMILY FONT CACHE"), 1);
+    EXPECT_EQ(font.drawText(nullptr, 0, 0, "AA", 2), 8);
 }
 
 TEST_F(TtfFontTest, UnusableFacesLeaveAFontWithoutFace) {
