@@ -233,4 +233,22 @@ TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
     EXPECT_EQ(r.startingWith("BUTTONDOWN ERROR ").size(), 1u) << r.text();
 }
+
+// Finalisers run when the Lua state closes; the script functions they call must still
+// find every table of the host.
+TEST(ScriptHost, FinalisersAtShutdownStillReachTheHost) {
+    TestGame game;
+    game.setMain(R"(
+        keep = newproxy(true)
+        getmetatable(keep).__gc = function()
+            addconsole("T:gc " .. tostring(openfile("gc", "w")) .. tostring(writefile(0, "x")) .. tostring(closefile(0))
+                       .. tostring(openconfig("gc")) .. tostring(loadimage("none")) .. tostring(print(0, 0, "x")))
+        end
+        function onmainloop() end
+        function onquit() addconsole("T:quit") end
+    )");
+    const RunResult r = game.run(3);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:quit", "T:gc 0truetruetruefalsetrue"})) << r.text();
+}
 }  // namespace
