@@ -158,15 +158,20 @@ TEST(Startup, CommandLineErrors) {
         {"--bogus"},
         {"--frames"},
         {"--frames", "x"},
+        {"--frames", "0"},
         {"--headless", "--events", dir.path() + "missing.txt", dir.path()},
         {"--headless", dir.path() + "no-such-dir"},
         {"a", "b"},
+        {"--headless", "--frames", "1", "--screenshot", dir.path() + "no-such-dir/shot.png", dir.path()},
+        {"--headless", "--frames", "1", "--audio-out", dir.path() + "no-such-dir/mix.wav", dir.path()},
     };
     for (const auto& args : bad) {
-        SCOPED_TRACE(args[0]);
+        SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(runZem(args), 2);
     }
     dir.write("events.txt", "1 stylusdown 1\n");
     EXPECT_EQ(runZem({"--headless", "--events", dir.path() + "events.txt", dir.path()}), 2);
+    // A screenshot that cannot be written at shutdown (here: the path is a folder).
+    EXPECT_EQ(runZem({"--headless", "--frames", "1", "--screenshot", dir.path(), dir.path()}), 2);
 }
 }  // namespace
