@@ -152,6 +152,15 @@ TEST(Startup, OnlyTheFirstFrameClearsToTheBackground) {
     }
 }
 
+TEST(Startup, ScreenThatCannotBeMadeEndsWith255BeforeAnyEvent) {
+    TestGame game;
+    game.setIni("[startup]\nwindowswidth=0\n");
+    game.setMain("addconsole('T:ran')");
+    const RunResult r = game.run(3);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.log.empty()) << r.text();
+}
+
 TEST(Startup, CommandLineErrors) {
     TempDir dir;
     const std::vector<std::vector<std::string>> bad = {
