@@ -247,6 +247,7 @@ TEST(ScriptHost, ControlFunctions) {
     const RunResult r = game.run(5);
     EXPECT_TRUE(r.has("%d %s %n"));
     EXPECT_TRUE(r.has("12"));
+    EXPECT_FALSE(r.has(""));  // No text, no line.
     EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true", "T:libs tabletabletabletabletablenilnil"}));
 }
 }  // namespace
