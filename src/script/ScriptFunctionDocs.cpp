@@ -83,7 +83,7 @@ constexpr ScriptFunctionDoc kDocs[] = {
     {kConfig, "writeconfignumber", "section, key, number", "boolean", "Stores an integer (in memory until closed)."},
     {kConfig, "writeconfigstring", "section, key, text", "boolean", "Stores a text (in memory until closed)."},
     {kConfig, "readconfigstring", "section, key [, default]", "text or false", "The stored text (at most 512 characters), or the default."},
-    {kConfig, "readconfignumber", "section, key [, default]", "number or false", "The stored integer, or the default."},
+    {kConfig, "readconfignumber", "section, key [, default]", "number or false", "The stored integer (its leading digits; beyond 32 bits it saturates), or the default."},
     {kGrid, "creategrid", "[grid,] image, columns, rows, tilewidth, tileheight", "index or false", "Creates a tile map (0-9) drawn from a strip of tiles in an image; all cells empty (-1)."},
     {kGrid, "gridcell", "grid, x, y [, value]", "number / boolean", "Reads a cell (-1 outside the grid) or writes one."},
     {kGrid, "drawgrid", "grid, x, y, width, height", "boolean", "Draws the visible part of the map into a screen rectangle."},

@@ -59,10 +59,26 @@ struct Registration {
     int count;
 };
 
+// Every script function runs behind this guard: a C++ exception (memory running out in
+// a string or a vector, say) must not unwind through Lua's C frames, which would end
+// the process. The function then answers nothing, and the game goes on.
+int guardedEntry(lua_State* L) {
+    const auto entry = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
+    try {
+        return entry(L);
+    } catch (...) {
+    }
+    const char* name = static_cast<const char*>(lua_touserdata(L, lua_upvalueindex(2)));
+    DebugLog::instance().addLine(0, "OUT OF MEMORY IN %s", name ? name : "?");
+    return 0;
+}
+
 int registerFunctions(lua_State* L) {
     auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
     for (const ScriptFunction& f : *registration->table) {
-        lua_pushcfunction(L, f.entry);
+        lua_pushlightuserdata(L, reinterpret_cast<void*>(f.entry));
+        lua_pushlightuserdata(L, const_cast<char*>(f.name));
+        lua_pushcclosure(L, guardedEntry, 2);
         lua_setglobal(L, f.name);
         ++registration->count;
     }

@@ -3,6 +3,8 @@
 // go to the front of their lists, so a file that is loaded and saved comes out reversed.
 #include "storage/IniFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +31,11 @@ uint8_t maskAt(size_t position, uint8_t key) {
 }
 
 // The decimal integer at the start of `text`: leading spaces skipped, optional sign,
-// digits up to the first other character; 0 without digits. Clamped on overflow.
+// digits up to the first other character; 0 without digits. Settings numbers are 32-bit
+// integers, so a value beyond that range saturates.
 long leadingInteger(const std::string& text) {
-    return std::strtol(text.c_str(), nullptr, 10);
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<long>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 // The whole file with each CR LF turned into LF, as a text-mode read gives it; false
@@ -91,10 +95,11 @@ void IniFile::open() {
 }
 
 void IniFile::loadLine(const std::string& line, std::string& sectionName) {
-    // "[name]" and its line end. The empty name's header "[]" is taken too, so that the
-    // section of entries before the first header survives a save and a reload.
+    // "[name]" and its line end: longer than three characters, "[" first and "]" just
+    // before the end. The empty name's header "[]" and its line end is taken too, so
+    // that the section of entries before the first header survives a save and a reload.
     const size_t length = line.size();
-    if (length >= 3 && line[0] == '[' && line[length - 2] == ']') {
+    if ((length > 3 || line == "[]\n") && line[0] == '[' && line[length - 2] == ']') {
         const std::string raw = line.substr(1, line.find(']') - 1);
         sectionName = raw;
         if (encodingKey_ != 0 && !decode(raw, encodingKey_, sectionName))

@@ -2,6 +2,7 @@
 // ignore list, nesting, and errors that keep what the script did before them.
 #include <gtest/gtest.h>
 
+#include "storage/ArchiveBytes.h"
 #include "storage/ScriptProbe.h"
 #include "support/TestGame.h"
 
@@ -89,5 +90,17 @@ TEST(Include, ErrorsReturnFalseAndKeepEarlierGlobals) {
     EXPECT_TRUE(result.has("ERR||UNABLE TO INCLUDE missing.zem"));
     // The main script went on after every failure.
     EXPECT_TRUE(result.has("MAIN SCRIPT EXECUTED!"));
+}
+// The expansion's result is not examined: an entry that does not expand runs as an
+// empty chunk.
+TEST(Include, EntryThatDoesNotExpandRunsEmpty) {
+    using namespace archive_bytes;
+    TestGame game;
+    const std::string script = kProbeLua + "out(include('bad'))";
+    game.dir().write("zem.dat", text(archiveOf({plainEntry("main.zem", script),
+                                                unexpandableEntry("bad.zem")})));
+    const RunResult result = game.run(2);
+    EXPECT_EQ(probeLines(result), (Lines{"true"}));
+    EXPECT_TRUE(result.has("INF||SCRIPT bad.zem LOADED!"));
 }
 }  // namespace

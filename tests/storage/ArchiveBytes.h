@@ -51,6 +51,19 @@ inline std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> p
     return out;
 }
 
+// An archive of the given entries with a correct header.
+inline std::vector<uint8_t> archiveOf(std::initializer_list<std::vector<uint8_t>> entries) {
+    std::vector<uint8_t> body = concat(entries);
+    return concat(
+        {header(static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(12 + body.size())),
+         body});
+}
+
+// An entry that is found but does not expand: plain bytes marked as compressed.
+inline std::vector<uint8_t> unexpandableEntry(const std::string& name) {
+    return concat({record(name, 6, 6, 48 + 6, 1), {'a', 'b', 'c', 'd', 'e', 'f'}});
+}
+
 inline std::string text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 
 #include "storage/ArchiveBytes.h"
@@ -63,6 +64,10 @@ TEST(IniFile, LineRules) {
         {"last line without line end", "[a]\nk=v", "[a]\nk=v\n\n"},
         {"a NUL ends the line", std::string("[a]\nk=v\0junk\nq=1\n", 17), "[a]\nq=1\nk=v\n\n"},
         {"header of the empty name", "[]\nk=v\n[s]\nb=2\n", "[s]\nb=2\n\n[]\nk=v\n\n"},
+        // Three characters without a line end are too short for a header.
+        {"last line []x", "[a]\n[]x", "[a]\n\n"},
+        {"last line []]", "[a]\n[]]", "[a]\n\n"},
+        {"last line [a] without line end", "[b]\n[a]", "[b]\n\n"},
         {"long line in pieces: the rest is a line of its own",
          "[a]\n" + std::string(1499, 'x') + "c=d\n", "[a]\nc=d\n\n"},
         {"long value cut at the piece", "k=" + std::string(2000, 'b') + "\n",
@@ -127,8 +132,11 @@ TEST(IniFile, GetNumberAndGetBool) {
         {"10", 10, 5},
         {"true", 0, 5},
         {"yes", 0, 5},
-        {"99999999999999999999999", LONG_MAX, 5},
-        {"-99999999999999999999999", LONG_MIN, 5},
+        {"2147483647", INT32_MAX, 5},
+        {"2147483648", INT32_MAX, 5},  // Numbers are 32-bit: beyond, they saturate.
+        {"-2147483649", INT32_MIN, 5},
+        {"99999999999999999999999", INT32_MAX, 5},
+        {"-99999999999999999999999", INT32_MIN, 5},
         {nullptr, 77, 5},
     };
     TempDir dir;
@@ -145,7 +153,8 @@ TEST(IniFile, GetNumberAndGetBool) {
     ini.setString("s", "k", std::string(30, '0') + "7");
     EXPECT_EQ(ini.getNumber("s", "k", 77), 0);
     EXPECT_EQ(ini.getNumber("s", "absent", -123456), -123456);
-    EXPECT_EQ(ini.getNumber("s", "absent", LONG_MIN), LONG_MIN);
+    EXPECT_EQ(ini.getNumber("s", "absent", INT32_MIN), INT32_MIN);
+    EXPECT_EQ(ini.getNumber("s", "absent", LONG_MAX), INT32_MAX);
 }
 
 TEST(IniFile, WritesAndReadsBack) {

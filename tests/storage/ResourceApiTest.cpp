@@ -2,6 +2,7 @@
 // their range errors, line mode, closing and a failed open.
 #include <gtest/gtest.h>
 
+#include "storage/ArchiveBytes.h"
 #include "storage/ScriptProbe.h"
 #include "support/TestGame.h"
 
@@ -87,5 +88,21 @@ TEST(ResourceApi, LineModeClosingAndFailedOpen) {
     EXPECT_TRUE(result.has("ERR||GETRESLINE: RANGE ERROR -1 - (TOT: 2)"));
     EXPECT_TRUE(result.has("OPENRES: UNABLE TO EXTRACT RESOURCE FILE missing!"));
     EXPECT_TRUE(result.has("ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE missing!"));
+}
+// An entry that is found but does not expand opens as an empty resource: size 0, no
+// lines, and it is current (closeres answers true). The resource before it is gone.
+TEST(ResourceApi, EntryThatDoesNotExpandOpensEmpty) {
+    using namespace archive_bytes;
+    TestGame game;
+    const std::string script = kProbeLua + R"lua(
+        openres("two", 1)
+        out(openres("bad", 1), getres(), getresline(), getresline(0), closeres())
+    )lua";
+    game.dir().write("zem.dat", text(archiveOf({plainEntry("main.zem", script),
+                                                plainEntry("two", "ab\ncd"),
+                                                unexpandableEntry("bad")})));
+    const RunResult result = game.run(2);
+    EXPECT_EQ(probeLines(result), (Lines{"0 '' 0 false true"}));
+    EXPECT_FALSE(result.has("OPENRES: UNABLE TO EXTRACT RESOURCE FILE bad!"));
 }
 }  // namespace

@@ -31,14 +31,6 @@ std::vector<uint8_t> packedEntry(const std::string& name, const std::vector<uint
     return concat({record(name, packed, size, 48 + packed, 1), stream});
 }
 
-// An archive of the given entries with a correct header.
-std::vector<uint8_t> archiveOf(std::initializer_list<std::vector<uint8_t>> entries) {
-    std::vector<uint8_t> body = concat(entries);
-    return concat(
-        {header(static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(12 + body.size())),
-         body});
-}
-
 const std::string kRepetitive(2000, 'z');
 
 }  // namespace
@@ -214,7 +206,7 @@ TEST(ResourceArchive, LookupAndExpansionCases) {
          Outcome::NoBytes},
         {"compressed entry without stored bytes", archiveOf({packedEntry("z", {}, 2000)}), "z",
          Outcome::NoBytes},
-        {"plain bytes marked compressed", archiveOf({packedEntry("z", bytesOf("abcdef"), 6)}), "z",
+        {"plain bytes marked compressed", archiveOf({unexpandableEntry("z")}), "z",
          Outcome::NoBytes},
         {"any non-zero compressed byte",
          archiveOf({concat({record("z", streamSize, 2000, 48 + streamSize, 0x80), stream})}), "z",

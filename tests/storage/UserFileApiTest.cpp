@@ -17,7 +17,7 @@ TEST(UserFileApi, AppendingNeverTruncatesAndOtherModesRead) {
     TestGame game;
     const RunResult result = runScript(game, R"lua(
         local d = openfile("data", "w")
-        out(d, writefile(d, "ab"), writefile(d, "cd"), readfile(d, 1), writefile(d, ""))
+        out(d, writefile(d, "ab"), writefile(d, "cd"), readfile(d, 1), readfile(d, 0), writefile(d, ""))
         closefile(d)
         d = openfile("data", "r")
         out(readfile(d, 4), writefile(d, "x"))
@@ -35,8 +35,9 @@ TEST(UserFileApi, AppendingNeverTruncatesAndOtherModesRead) {
         closefile(d)
     )lua");
     EXPECT_EQ(probeLines(result),
-              (Lines{"0 true true false true", "'abcd' false", "true", "'WRITE' false 'abcde'",
-                     "'W' false 'abcde'", "'' false 'abcde'", "false '' true"}));
+              (Lines{"0 true true false false true", "'abcd' false", "true",
+                     "'WRITE' false 'abcde'", "'W' false 'abcde'", "'' false 'abcde'",
+                     "false '' true"}));
     EXPECT_EQ(game.dir().read("userdata/data.zemff"), "abcde");
     EXPECT_TRUE(game.dir().exists("userdata/fresh.zemff"));
     EXPECT_EQ(game.dir().read("userdata/fresh.zemff"), "");
