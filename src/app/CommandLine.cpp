@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
@@ -24,6 +25,12 @@ bool parseCount(const std::string& text, unsigned& out) {
 bool isDirectory(const std::string& path) {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An output file can only be written when its folder exists.
+bool folderExistsFor(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    return isDirectory(folder.empty() ? "." : folder);
 }
 }  // namespace
 
@@ -81,6 +88,12 @@ int runZem(const std::vector<std::string>& args) {
             return 2;
         }
         setExecutableDirectory(cl.gameDir);
+    }
+    for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath}) {
+        if (!output->empty() && !folderExistsFor(*output)) {
+            std::fprintf(stderr, "zem: no folder for %s\n", output->c_str());
+            return 2;
+        }
     }
     EventScript events;
     if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {

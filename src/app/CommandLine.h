@@ -21,5 +21,6 @@ struct CommandLine {
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
 // Runs the runtime as the executable does and returns its exit code: 0 after a normal
-// run, 2 for a bad command line or missing file, 255 when the window cannot be created.
+// run, 2 for a bad command line, a missing file or folder, or a screenshot that could not
+// be written, 255 when the window cannot be created.
 int runZem(const std::vector<std::string>& args);

@@ -2,10 +2,13 @@
 #include "framework/Display.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::unique_ptr<Display> Display::create(int width, int height) {
     auto backBuffer = Surface::create(width, height);
     if (!backBuffer) return nullptr;
+    // The screen starts black: a screenshot taken before any frame shows no stale memory.
+    std::memset(backBuffer->bytes(), 0, static_cast<size_t>(backBuffer->stride) * backBuffer->height);
     auto display = std::unique_ptr<Display>(new Display());
     display->backBuffer_ = std::move(backBuffer);
     display->setRenderTarget(nullptr);

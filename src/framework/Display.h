@@ -9,7 +9,7 @@
 
 class Display {
 public:
-    // Null when the back buffer cannot be created.
+    // A display with a black back buffer; null when the back buffer cannot be created.
     static std::unique_ptr<Display> create(int width, int height);
 
     int width() const { return backBuffer_->width; }

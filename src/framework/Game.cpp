@@ -39,7 +39,7 @@ int Game::run(Window& window) {
         if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
     }
     window_ = nullptr;
-    return 0;
+    return screenshotFailed_ ? 2 : 0;
 }
 
 void Game::shutdown() {
@@ -47,6 +47,7 @@ void Game::shutdown() {
     running_ = false;
     if (!screenshotPath_.empty() && display_ && !writePng(screenshotPath_, display_->backBuffer())) {
         std::fprintf(stderr, "zem: cannot write screenshot %s\n", screenshotPath_.c_str());
+        screenshotFailed_ = true;
     }
     onEnd();
     display_.reset();

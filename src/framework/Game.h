@@ -42,7 +42,8 @@ public:
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
     // Creates window and display, raises start, loops, returns the exit code:
-    // 0 after a normal shutdown, 255 when the window or display cannot be created.
+    // 0 after a normal shutdown, 2 when the screenshot could not be written, 255 when
+    // the window or display cannot be created.
     int run(Window& window);
     // Raises end, frees the display and destroys the window; the loop then ends.
     void shutdown();
@@ -80,6 +81,7 @@ private:
     unsigned frameLimit_ = 0;
     unsigned frameNumber_ = 0;
     std::string screenshotPath_;
+    bool screenshotFailed_ = false;
     Window* window_ = nullptr;
     std::unique_ptr<Display> display_;
     bool running_ = false;

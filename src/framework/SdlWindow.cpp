@@ -8,6 +8,8 @@
 SdlWindow::~SdlWindow() { destroy(); }
 
 bool SdlWindow::create(const std::string& title, int width, int height, int) {
+    width_ = width;
+    height_ = height;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoStarted_ = true;
     int scale = 1;
@@ -68,8 +70,14 @@ int SdlWindow::virtualKey(int key) {
 }
 
 void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver) {
+    // The stylus never leaves the screen: a drag beyond the window gives its edge.
+    auto onScreen = [this](InputEvent& ev, int x, int y) {
+        ev.x = std::clamp(x, 0, std::max(0, width_ - 1));
+        ev.y = std::clamp(y, 0, std::max(0, height_ - 1));
+    };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // A close delivered here destroys the window: the rest of the queue goes with it.
+    while (window_ && SDL_PollEvent(&e)) {
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT:
@@ -87,17 +95,16 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                ev.x = std::max(0, e.button.x);
-                ev.y = std::max(0, e.button.y);
+                // Only the left button is the stylus, and it is lifted only once put down.
+                if (e.button.button != SDL_BUTTON_LEFT || stylusDown_ == (e.type == SDL_MOUSEBUTTONDOWN)) break;
+                onScreen(ev, e.button.x, e.button.y);
                 stylusDown_ = e.type == SDL_MOUSEBUTTONDOWN;
                 ev.kind = stylusDown_ ? InputEvent::Kind::StylusDown : InputEvent::Kind::StylusUp;
                 deliver(ev);
                 break;
             case SDL_MOUSEMOTION:
                 if (!stylusDown_) break;
-                ev.x = std::max(0, e.motion.x);
-                ev.y = std::max(0, e.motion.y);
+                onScreen(ev, e.motion.x, e.motion.y);
                 ev.kind = InputEvent::Kind::StylusMove;
                 deliver(ev);
                 break;

@@ -26,6 +26,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int width_ = 0;  // The back buffer's size, which stylus positions stay inside.
+    int height_ = 0;
     bool stylusDown_ = false;
     bool videoStarted_ = false;
 };

@@ -167,6 +167,11 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
 }
 
 ScriptHost::~ScriptHost() {
+    // Closing the state runs the script's finalisers, which may call script functions:
+    // it comes first, while every table they reach still exists. What they create is
+    // freed below with the rest.
+    if (luaState) lua_close(luaState);
+    luaState = nullptr;
     settingsFile.reset();
     userFiles.reset();
     printCache.reset();
@@ -181,8 +186,6 @@ ScriptHost::~ScriptHost() {
     }
     audio.destroyAll(soundSystem);
     resourceText.clear();
-    if (luaState) lua_close(luaState);
-    luaState = nullptr;
     currentHost = nullptr;
 }
 

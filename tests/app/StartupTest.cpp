@@ -7,6 +7,7 @@
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
 #include "common/ExecutableDir.h"
+#include "graphics/GoldenImage.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -113,14 +114,51 @@ TEST(Startup, FramesArePacedOnTheClock) {
     setActiveClock(nullptr);
 }
 
-TEST(Startup, FirstFrameClearsToBackgroundAndLogsRate) {
+// Runs the game with a screenshot at shutdown; one 0xRRGGBB value a pixel.
+std::vector<uint32_t> screenshotPixels(TestGame& game, unsigned frames, const std::string& events, RunResult* result) {
+    const std::string shot = game.dir().path() + "shot.png";
+    *result = game.run(frames, events, {"--screenshot", shot});
+    std::vector<uint32_t> pixels;
+    if (const auto image = readPng(shot))
+        for (size_t i = 0; i + 2 < image->rgb.size(); i += 3)
+            pixels.push_back(uint32_t{image->rgb[i]} << 16 | uint32_t{image->rgb[i + 1]} << 8 | image->rgb[i + 2]);
+    return pixels;
+}
+
+TEST(Startup, OnlyTheFirstFrameClearsToTheBackground) {
+    struct Case {
+        const char* name;
+        unsigned frames;
+        const char* events;
+        uint32_t firstPixel;
+        uint32_t otherPixels;
+    };
+    const Case cases[] = {
+        {"closed before any frame", 3, "1 close\n", 0x000000, 0x000000},
+        {"first frame", 1, "", 0xFF0000, 0xFF0000},
+        {"later frames draw on what is there", 4, "", 0xFFFFFF, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        game.setIni("[startup]\nbgcolor_1=255\nfps=0\nwindowswidth=8\nwindowsheight=4\n");
+        game.setMain("function onmainloop() if getnumiterations() == 0 then point(0, 0, 255, 255, 255) end end");
+        RunResult r;
+        const std::vector<uint32_t> pixels = screenshotPixels(game, c.frames, c.events, &r);
+        ASSERT_EQ(pixels.size(), 32u);
+        EXPECT_EQ(pixels[0], c.firstPixel);
+        for (size_t i = 1; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], c.otherPixels) << "pixel " << i;
+        EXPECT_TRUE(r.has("FIXING FPS: 0"));
+    }
+}
+
+TEST(Startup, ScreenThatCannotBeMadeEndsWith255BeforeAnyEvent) {
     TestGame game;
-    game.setIni("[startup]\nbgcolor_1=255\nfps=0\nwindowswidth=8\nwindowsheight=4\n");
-    game.setMain("function onmainloop() end");
-    const RunResult r = game.run(1, "", {"--screenshot", game.dir().path() + "shot.png"});
-    EXPECT_TRUE(r.has("FIXING FPS: 0"));
-    // 8x4 pure red PNG: just check it was written and is not trivially empty.
-    EXPECT_GT(game.dir().read("shot.png").size(), 40u);
+    game.setIni("[startup]\nwindowswidth=0\n");
+    game.setMain("addconsole('T:ran')");
+    const RunResult r = game.run(3);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.log.empty()) << r.text();
 }
 
 TEST(Startup, CommandLineErrors) {
@@ -129,15 +167,20 @@ TEST(Startup, CommandLineErrors) {
         {"--bogus"},
         {"--frames"},
         {"--frames", "x"},
+        {"--frames", "0"},
         {"--headless", "--events", dir.path() + "missing.txt", dir.path()},
         {"--headless", dir.path() + "no-such-dir"},
         {"a", "b"},
+        {"--headless", "--frames", "1", "--screenshot", dir.path() + "no-such-dir/shot.png", dir.path()},
+        {"--headless", "--frames", "1", "--audio-out", dir.path() + "no-such-dir/mix.wav", dir.path()},
     };
     for (const auto& args : bad) {
-        SCOPED_TRACE(args[0]);
+        SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_EQ(runZem(args), 2);
     }
     dir.write("events.txt", "1 stylusdown 1\n");
     EXPECT_EQ(runZem({"--headless", "--events", dir.path() + "events.txt", dir.path()}), 2);
+    // A screenshot that cannot be written at shutdown (here: the path is a folder).
+    EXPECT_EQ(runZem({"--headless", "--frames", "1", "--screenshot", dir.path(), dir.path()}), 2);
 }
 }  // namespace

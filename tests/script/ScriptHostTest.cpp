@@ -2,6 +2,7 @@
 // inert states, callbacks found once and fetched afresh, and input state ageing.
 #include <gtest/gtest.h>
 
+#include "graphics/GoldenImage.h"
 #include "script/ScriptFunction.h"
 #include "support/TestGame.h"
 
@@ -83,15 +84,16 @@ TEST(ScriptHost, CallbacksAreFoundOnceAndFetchedAfresh) {
                 function onstylusdown(x, y) addconsole("T:late down") end
                 -- Reassigned: the new function is called from now on.
                 function onbuttondown(k) addconsole("T:new button " .. k) end
-            elseif n == 3 then
-                onmainloop = nil
+            elseif n == 2 then
+                -- Replaced while running: the new function runs from the next frame on.
+                onmainloop = function() addconsole("T:replaced") onmainloop = nil end
             end
         end
         function onbuttondown(k) addconsole("T:old button " .. k) end
         function onquit() addconsole("T:quit") end
     )");
     const RunResult r = game.run(6, "3 stylusdown 5 5\n3 keydown 65\n");
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loop1", "T:new button 65", "T:loop2", "T:loop3", "T:quit"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loop1", "T:new button 65", "T:loop2", "T:replaced", "T:quit"}));
     // Frames after the callback was set to nil fail, are reported, and go on.
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
 }
@@ -128,7 +130,8 @@ TEST(ScriptHost, StylusCountersAgeAndTapBetweenFramesLeavesNothing) {
                        .. " " .. tostring(mousein(0, 0, 10, 10)))
         end
         function onstylusup(x, y)
-            addconsole("T:up " .. x .. " " .. y .. " held " .. mousedown() .. " at " .. mousex())
+            addconsole("T:up " .. x .. " " .. y .. " held " .. mousedown() .. " at " .. mousex() .. " "
+                       .. tostring(mousein(0, 0, 10, 10)))
         end
     )");
     // Frame n is the (n-1)th script frame; getnumiterations() reads n-2 in it.
@@ -143,10 +146,10 @@ TEST(ScriptHost, StylusCountersAgeAndTapBetweenFramesLeavesNothing) {
                               "T:1 1 10 10 true",
                               "T:2 2 10 10 true",
                               "T:3 3 11 5 false",
-                              "T:up 12 6 held 4 at 11",
+                              "T:up 12 6 held 4 at 11 false",
                               "T:4 0 -1 -1 false",
                               "T:5 0 -1 -1 false",
-                              "T:up 0 0 held 1 at 0",
+                              "T:up 0 0 held 1 at 0 true",
                               "T:6 0 -1 -1 false",
                               "T:7 0 -1 -1 false",
                           }));
@@ -173,18 +176,56 @@ TEST(ScriptHost, ButtonCountersAgeAndWrap) {
     EXPECT_EQ(outputs(r), expected);
 }
 
-TEST(ScriptHost, QuitEndsAfterTheFrameAndCallsOnQuit) {
+TEST(ScriptHost, QuitAndClosedWindowEndTheGameAlike) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* events;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"quit", "wantQuit = true", "", {"T:frame 0", "T:frame 1", "T:quit true", "T:onquit paced true"}},
+        {"closed window", "", "4 close\n", {"T:frame 0", "T:frame 1", "T:onquit paced true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        game.setIni("[startup]\nwindowswidth=2\nwindowsheight=1\n");
+        game.setMain(std::string(c.prefix) + R"(
+            local drawnAt
+            function onmainloop()
+                addconsole("T:frame " .. getnumiterations())
+                if getnumiterations() == 1 then
+                    point(1, 0, 255, 255, 255)
+                    drawnAt = clock()
+                    if wantQuit then addconsole("T:quit " .. tostring(quit())) end
+                end
+            end
+            -- The last frame was paced (the headless clock moves only while waiting).
+            function onquit() addconsole("T:onquit paced " .. tostring(clock() - drawnAt >= 16)) error("ignored") end
+        )");
+        const std::string shot = game.dir().path() + "shot.png";
+        const RunResult r = game.run(50, c.events, {"--screenshot", shot});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(outputs(r), c.expected);
+        // The last frame's picture is the one shown at the end.
+        const auto image = readPng(shot);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rgb, (std::vector<uint8_t>{0, 0, 0, 255, 255, 255}));
+    }
+}
+
+TEST(ScriptHost, ButtonEventsReachCallbacksAndPressesRestartTheCount) {
     TestGame game;
     game.setMain(R"(
-        function onmainloop()
-            addconsole("T:frame " .. getnumiterations())
-            if getnumiterations() == 1 then addconsole("T:quit " .. tostring(quit())) end
-        end
-        function onquit() addconsole("T:onquit") error("ignored") end
+        function onmainloop() addconsole("T:" .. getnumiterations() .. " " .. numkeypress(65)) end
+        function onbuttondown(k) addconsole("T:down " .. k .. " " .. numkeypress(k)) end
+        function onbuttonup(k) addconsole("T:up " .. k .. " " .. numkeypress(k)) end
     )");
-    const RunResult r = game.run(50);
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:frame 0", "T:frame 1", "T:quit true", "T:onquit"}));
-    EXPECT_EQ(r.exitCode, 0);
+    // Codes from 255 on keep no counter but still reach the callbacks.
+    const RunResult r = game.run(6, "3 keydown 65\n5 keydown 65\n5 keydown 300\n5 keyup 300\n6 keyup 65\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:0 0", "T:down 65 1", "T:1 1", "T:2 2", "T:down 65 1",
+                                                    "T:down 300 0", "T:up 300 0", "T:3 1", "T:up 65 0", "T:4 0"}));
 }
 
 TEST(ScriptHost, ControlFunctions) {
@@ -206,6 +247,7 @@ TEST(ScriptHost, ControlFunctions) {
     const RunResult r = game.run(5);
     EXPECT_TRUE(r.has("%d %s %n"));
     EXPECT_TRUE(r.has("12"));
+    EXPECT_FALSE(r.has(""));  // No text, no line.
     EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true", "T:libs tabletabletabletabletablenilnil"}));
 }
 }  // namespace
@@ -232,5 +274,23 @@ TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
     EXPECT_EQ(r.startingWith("BUTTONDOWN ERROR ").size(), 1u) << r.text();
+}
+
+// Finalisers run when the Lua state closes; the script functions they call must still
+// find every table of the host.
+TEST(ScriptHost, FinalisersAtShutdownStillReachTheHost) {
+    TestGame game;
+    game.setMain(R"(
+        keep = newproxy(true)
+        getmetatable(keep).__gc = function()
+            addconsole("T:gc " .. tostring(openfile("gc", "w")) .. tostring(writefile(0, "x")) .. tostring(closefile(0))
+                       .. tostring(openconfig("gc")) .. tostring(loadimage("none")) .. tostring(print(0, 0, "x")))
+        end
+        function onmainloop() end
+        function onquit() addconsole("T:quit") end
+    )");
+    const RunResult r = game.run(3);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:quit", "T:gc 0truetruetruefalsetrue"})) << r.text();
 }
 }  // namespace
