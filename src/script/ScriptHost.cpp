@@ -137,6 +137,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     : soundSystem(sound), transparentColor(transparentColour), keyList(keys),
       ignoreIncludeList(ignoreList) {
     currentHost = this;
+    frameworkDisplay = display;
     screenWidth = display ? display->width() : 0;
     screenHeight = display ? display->height() : 0;
 
@@ -310,6 +311,12 @@ void ScriptHost::buttonUp(int code) {
 }
 
 void ScriptHost::releaseImage(int index) {
+    // Outside a frame the display may still point at the surface being freed; it must
+    // not keep a dangling target until the next frame resets it.
+    Surface* freed = images.get(index);
+    if (freed && frameworkDisplay && frameworkDisplay->renderTarget() == freed) {
+        frameworkDisplay->setRenderTarget(nullptr);
+    }
     images.destroy(index);
     if (index != renderTargetIndex) return;
     renderTargetIndex = -1;

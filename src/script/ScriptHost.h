@@ -66,6 +66,7 @@ public:
     bool mainPending = false;
     bool mainRan = false;
     Display* screen = nullptr;  // Set only while a script frame runs.
+    Display* frameworkDisplay = nullptr;  // The display, kept only to drop a freed render target.
     std::array<float, 360> angleTable{};
     GfxFontTable gfxFonts;
     ImageTable images;
