@@ -56,12 +56,48 @@ const char* errorText(lua_State* L) {
     return text ? text : "(error object is not a string)";
 }
 
+// Fetching a global interns its name and pushing arguments can allocate: out of
+// memory outside a protected call, Lua would end the process. So the callbacks are
+// looked up and called inside lua_cpcall, with what they need in a plain struct.
+struct GlobalCall {
+    const char* name;
+    int argc;
+    int a;
+    int b;
+    bool isFunction;  // The lookup's answer.
+};
+
+int callGlobal(lua_State* L) {
+    const auto* call = static_cast<const GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    if (call->argc > 0) lua_pushnumber(L, call->a);
+    if (call->argc > 1) lua_pushnumber(L, call->b);
+    lua_call(L, call->argc, 0);
+    return 0;
+}
+
+int lookUpGlobal(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
+    lua_getglobal(L, call->name);
+    call->isFunction = lua_isfunction(L, -1);
+    return 0;
+}
+
+// Calls the global function `name` with up to two numbers; 0, or the error status with
+// the error object on the stack, as lua_pcall gives them.
+int protectedCall(lua_State* L, const char* name, int argc = 0, int a = 0, int b = 0) {
+    GlobalCall call{name, argc, a, b, false};
+    return lua_cpcall(L, callGlobal, &call);
+}
+
 // Fetches a global and tells whether it is a function, leaving the stack balanced.
 bool globalIsFunction(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
-    const bool result = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return result;
+    GlobalCall call{name, 0, 0, 0, false};
+    if (lua_cpcall(L, lookUpGlobal, &call) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return call.isFunction;
 }
 }  // namespace
 
@@ -181,8 +217,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
         }
     }
     if (hasMainLoop && L) {
-        lua_getglobal(L, "onmainloop");
-        if (lua_pcall(L, 0, 0, 0) != 0) {
+        if (protectedCall(L, "onmainloop") != 0) {
             log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
             report(kReportError, "ERR||%s", errorText(L));
             lua_pop(L, 1);
@@ -197,18 +232,14 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    lua_getglobal(luaState, "onquit");
-    if (lua_pcall(luaState, 0, 0, 0) != 0) lua_pop(luaState, 1);
+    if (protectedCall(luaState, "onquit") != 0) lua_pop(luaState, 1);
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
                                    int b) {
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
-    lua_getglobal(L, name);
-    lua_pushnumber(L, a);
-    if (argc > 1) lua_pushnumber(L, b);
-    if (lua_pcall(L, argc, 0, 0) != 0) {
+    if (protectedCall(L, name, argc, a, b) != 0) {
         DebugLog::instance().addLine(0, errorFormat, errorText(L));
         report(kReportError, "ERR||%s", errorText(L));
         lua_pop(L, 1);
