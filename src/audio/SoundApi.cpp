@@ -1,4 +1,118 @@
-// Script functions of sounds and music. (Skeleton: none yet.)
-#include "script/ScriptFunction.h"
+// The sixteen sound and music script functions. Each reads its arguments into plain
+// values, lets the audio tables of the script host do the work, and pushes the result.
+#include <optional>
 
-std::span<const ScriptFunction> soundFunctions() { return {}; }
+#include "audio/AudioTables.h"
+#include "audio/SoundSystem.h"
+#include "script/LuaArgs.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptHost.h"
+
+namespace {
+using Kind = AudioTables::Kind;
+using ChannelOp = AudioTables::ChannelOp;
+
+AudioTables& tables() {
+    return ScriptHost::current()->audio;
+}
+SoundSystem* soundSystem() {
+    return ScriptHost::current()->soundSystem;
+}
+
+void pushIndexOrFalse(lua_State* L, std::optional<int> index) {
+    if (index)
+        lua_pushnumber(L, *index);
+    else
+        lua_pushboolean(L, 0);
+}
+
+// A volume from a script: below 0 counts as 0, above 64 as 64.
+int volumeArgument(lua_State* L, int index) {
+    const double value = argNumber(L, index);
+    if (!(value > 0)) return 0;
+    const uint32_t volume = toUint32(value);
+    return volume > 64 ? 64 : static_cast<int>(volume);
+}
+
+// One name gives an automatic index; otherwise argument 1 is the index and 2 the name.
+template <Kind kind>
+int load(lua_State* L) {
+    const bool automatic = argCount(L) == 1;
+    const int index = automatic ? tables().automaticIndex(kind) : argInt(L, 1);
+    const char* name = argText(L, automatic ? 1 : 2).c_str();
+    pushIndexOrFalse(L, tables().load(kind, index, name, soundSystem()));
+    return 1;
+}
+
+// Loops only when exactly two arguments are given and the second is true to Lua.
+template <Kind kind>
+int play(lua_State* L) {
+    const int index = argInt(L, 1);
+    const bool loop = argCount(L) == 2 && argFlag(L, 2);
+    lua_pushboolean(L, tables().play(kind, index, loop, soundSystem()));
+    return 1;
+}
+
+template <Kind kind, ChannelOp op>
+int channelOp(lua_State* L) {
+    const int index = argInt(L, 1);
+    lua_pushboolean(L, tables().channelOp(kind, op, index, soundSystem()));
+    return 1;
+}
+
+// With one argument the volume; with two it sets the volume and gives nothing.
+template <Kind kind>
+int volume(lua_State* L) {
+    const int index = argInt(L, 1);
+    if (argCount(L) == 2) {
+        const int volume = volumeArgument(L, 2);
+        if (tables().setVolume(kind, index, volume, soundSystem())) return 0;
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    pushIndexOrFalse(L, tables().volume(kind, index, soundSystem()));
+    return 1;
+}
+
+template <Kind kind>
+int destroy(lua_State* L) {
+    const int index = argInt(L, 1);
+    lua_pushboolean(L, tables().destroy(kind, index, soundSystem()));
+    return 1;
+}
+
+int stopallsounds(lua_State* L) {
+    if (SoundSystem* system = soundSystem()) system->stopAllSounds();
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+int stopallmusics(lua_State* L) {
+    if (SoundSystem* system = soundSystem()) system->stopAllMusics();
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+const ScriptFunction kSoundFunctions[] = {
+    {"destroysound", destroy<Kind::Sound>},
+    {"destroymusic", destroy<Kind::Music>},
+    {"loadsound", load<Kind::Sound>},
+    {"loadmusic", load<Kind::Music>},
+    {"playsound", play<Kind::Sound>},
+    {"playmusic", play<Kind::Music>},
+    {"pausesound", channelOp<Kind::Sound, ChannelOp::Pause>},
+    {"resumesound", channelOp<Kind::Sound, ChannelOp::Resume>},
+    {"pausemusic", channelOp<Kind::Music, ChannelOp::Pause>},
+    {"resumemusic", channelOp<Kind::Music, ChannelOp::Resume>},
+    {"stopmusic", channelOp<Kind::Music, ChannelOp::Stop>},
+    {"stopsound", channelOp<Kind::Sound, ChannelOp::Stop>},
+    {"musicvolume", volume<Kind::Music>},
+    {"soundvolume", volume<Kind::Sound>},
+    {"stopallsounds", stopallsounds},
+    {"stopallmusics", stopallmusics},
+};
+}  // namespace
+
+std::span<const ScriptFunction> soundFunctions() {
+    return kSoundFunctions;
+}

@@ -1,4 +1,118 @@
-// Script functions of graphics. (Skeleton: none yet.)
-#include "script/ScriptFunction.h"
+// Script functions that draw a loaded image onto the render target: unchanged,
+// stretched, rotated, and stretched into a work image then rotated. All of them honour
+// the clip rectangle and blending and leave out pixels equal to the image's colour key.
+#include <algorithm>
+#include <cstdint>
 
-std::span<const ScriptFunction> imageDrawingFunctions() { return {}; }
+#include "framework/Raster.h"
+#include "graphics/ScriptDrawing.h"
+#include "script/LuaArgs.h"
+#include "script/ScriptFunction.h"
+#include "script/ScriptHost.h"
+
+namespace {
+Rect argRect(lua_State* L, int first) {
+    return {argInt(L, first), argInt(L, first + 1), argInt(L, first + 2), argInt(L, first + 3)};
+}
+
+// Blits rectangle `from` of `image` with its top-left at (x, y). The rectangle is first
+// cut to the image, the destination moving with its left and top edges; the sums are
+// formed in 64 bits so that no script number can overflow them.
+void blitCut(const DrawState& state, int64_t x, int64_t y, const Surface& image, Rect from) {
+    int64_t left = from.left, top = from.top;
+    const int64_t right = std::min<int64_t>(from.right, image.width);
+    const int64_t bottom = std::min<int64_t>(from.bottom, image.height);
+    if (left < 0) x -= left, left = 0;
+    if (top < 0) y -= top, top = 0;
+    if (right <= left || bottom <= top) return;
+    // Beyond the target there is nothing to draw, and inside it every value fits an int.
+    if (x >= state.target->width || y >= state.target->height) return;
+    if (x + (right - left) <= 0 || y + (bottom - top) <= 0) return;
+    raster::blit(state, static_cast<int>(x), static_cast<int>(y), image,
+                 Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                      static_cast<int>(bottom)});
+}
+
+// With three arguments the whole image, with seven the source rectangle in arguments
+// 4-7; any other count draws nothing and still answers true.
+bool drawImage(int index, int argc, int x, int y, Rect from) {
+    const Surface* image = drawableImage(index);
+    if (!image) return false;
+    if (argc == 3) from = Rect{0, 0, image->width, image->height};
+    return withDrawing([&](const DrawState& s) {
+        if (argc == 3 || argc == 7) blitCut(s, x, y, *image, from);
+    });
+}
+
+// A destination given right to left or bottom to top draws nothing.
+bool drawStretchImage(int index, Rect from, Rect to) {
+    const Surface* image = drawableImage(index);
+    if (!image) return false;
+    return withDrawing([&](const DrawState& s) {
+        if (!to.empty()) raster::blitStretched(s, to, *image, from);
+    });
+}
+
+bool drawRotateImage(int index, int x, int y, int degrees) {
+    const Surface* image = drawableImage(index);
+    if (!image) return false;
+    return withDrawing(
+        [&](const DrawState& s) { raster::blitRotated(s, x, y, angleRadians(degrees), *image); });
+}
+
+// Stretches `from` of the source onto the whole work image (cleared to the source's
+// colour key first, which the work image takes as well), then draws the work image
+// rotated. The render-target switches leave the caller's target with its whole clip.
+bool drawRotateStretchImage(int sourceIndex, int workIndex, int x, int y, int degrees, Rect from) {
+    Surface* source = drawableImage(sourceIndex);
+    if (!source) return false;
+    Surface* work = drawableImage(workIndex);
+    if (!work) return false;
+    Display* screen = frameScreen();
+    if (!screen) return false;
+    Surface* previous = screen->setRenderTarget(work);
+    if (source->colourKey >= 0) {
+        raster::clear(screen->state(), static_cast<uint16_t>(source->colourKey));
+        work->colourKey = source->colourKey;
+    }
+    raster::blitStretched(screen->state(), Rect{0, 0, work->width, work->height}, *source, from);
+    screen->setRenderTarget(previous);
+    raster::blitRotated(screen->state(), x, y, angleRadians(degrees), *work);
+    return true;
+}
+
+int l_drawimage(lua_State* L) {
+    const bool result =
+        drawImage(argInt(L, 1), argCount(L), argInt(L, 2), argInt(L, 3), argRect(L, 4));
+    lua_pushboolean(L, result);
+    return 1;
+}
+
+int l_drawstretchimage(lua_State* L) {
+    lua_pushboolean(L, drawStretchImage(argInt(L, 1), argRect(L, 2), argRect(L, 6)));
+    return 1;
+}
+
+int l_drawrotateimage(lua_State* L) {
+    lua_pushboolean(L, drawRotateImage(argInt(L, 1), argInt(L, 2), argInt(L, 3), argInt(L, 4)));
+    return 1;
+}
+
+int l_drawrotatestretchimage(lua_State* L) {
+    const bool result = drawRotateStretchImage(argInt(L, 1), argInt(L, 2), argInt(L, 3),
+                                               argInt(L, 4), argInt(L, 5), argRect(L, 6));
+    lua_pushboolean(L, result);
+    return 1;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"drawimage", l_drawimage},
+    {"drawrotatestretchimage", l_drawrotatestretchimage},
+    {"drawstretchimage", l_drawstretchimage},
+    {"drawrotateimage", l_drawrotateimage},
+};
+}  // namespace
+
+std::span<const ScriptFunction> imageDrawingFunctions() {
+    return kFunctions;
+}

@@ -1,6 +1,10 @@
-// The grid table of the script host. (Skeleton: empty.)
+// The grid table of the script host: 10 slots of tile maps.
 #pragma once
 
-struct GridTable {
-    void destroyAll() {}
-};
+#include "grid/GameGrid.h"
+#include "script/IndexTable.h"
+
+using GridTable = IndexTable<GameGrid, 10>;
+
+inline constexpr GrowthTexts kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
+                                         "INF||REALLOCATE GAMEGRIDS FROM %d TO %d"};

@@ -51,33 +51,33 @@ constexpr ScriptFunctionDoc kDocs[] = {
     {kSound, "stopallsounds", "", "true", "Stops every sound channel; the sounds stay loaded."},
     {kSound, "stopallmusics", "", "true", "Stops every music channel."},
     {kInput, "addconsole", "text", "true", "Writes the text as one line to the log (shown with `--log`)."},
-    {kDraw, "rect", "left, top, right, bottom, r, g, b", "true", "Rectangle outline, both corners included."},
-    {kDraw, "fillrect", "left, top, right, bottom, r, g, b", "true", "Filled rectangle; right and bottom excluded."},
+    {kDraw, "rect", "left, top, right, bottom, r, g, b", "true (false outside a frame)", "Rectangle outline, both corners included."},
+    {kDraw, "fillrect", "left, top, right, bottom, r, g, b", "true (false outside a frame)", "Filled rectangle; right and bottom excluded."},
     {kImages, "drawimage", "index, x, y [, left, top, right, bottom]", "boolean", "Draws an image, or a part of it, with its colour key, the clip rectangle and blending."},
-    {kImages, "clear", "r, g, b", "true", "Fills the whole render target (ignores the clip rectangle; blending applies)."},
+    {kImages, "clear", "r, g, b", "true (false outside a frame)", "Fills the whole render target (ignores the clip rectangle; blending applies)."},
     {kImages, "screenwidth", "", "number", "The screen width."},
     {kImages, "screenheight", "", "number", "The screen height."},
     {kImages, "destroyimage", "index", "boolean", "Frees an image (0-1999); true also for an empty slot."},
     {kImages, "loadimage", "[index,] name", "index or false", "Loads an image entry: name.img (a name ending in .png or .jpg loads the .img that zempack made of it)."},
     {kImages, "imagewidth", "index", "number", "The image's width; 0 when not loaded."},
     {kImages, "imageheight", "index", "number", "The image's height; 0 when not loaded."},
-    {kText, "print", "x, y, text, r, g, b", "true", "Draws text in the built-in 7-pixel font (upper case; lower case is shown as upper case)."},
+    {kText, "print", "x, y, text, r, g, b", "true", "Draws text in the built-in 7-pixel font (upper case; lower case is shown as upper case); nothing outside a frame."},
     {kDraw, "blending", "[alpha]", "number / true", "Without arguments the blending value; with one, sets it (low 8 bits; 252-255 draw opaque)."},
     {kImages, "createimage", "[index,] width, height", "index", "Creates an image filled with the transparent colour; it can be drawn into with `rendertarget`."},
     {kImages, "colormask", "index, r, g, b", "boolean", "Sets the image's colour key: pixels of that colour are not drawn."},
     {kImages, "rendertarget", "[index]", "boolean", "Draws into an image from now on; without an argument, into the screen again. Resets the clip rectangle."},
-    {kDraw, "circle", "x, y, radius, r, g, b", "true", "Circle outline."},
-    {kDraw, "fillcircle", "x, y, radius, r, g, b", "true", "Filled circle."},
-    {kDraw, "line", "x1, y1, x2, y2, r, g, b", "true", "Line between two points."},
-    {kDraw, "point", "x, y, r, g, b", "true", "One pixel."},
+    {kDraw, "circle", "x, y, radius, r, g, b", "true (false outside a frame)", "Circle outline."},
+    {kDraw, "fillcircle", "x, y, radius, r, g, b", "true (false outside a frame)", "Filled circle."},
+    {kDraw, "line", "x1, y1, x2, y2, r, g, b", "true (false outside a frame)", "Line between two points."},
+    {kDraw, "point", "x, y, r, g, b", "true (false outside a frame)", "One pixel."},
     {kDraw, "getcolor", "r, g, b", "number", "The packed RGB565 value of a colour."},
     {kImages, "imagecolor", "index, x, y [, r, g, b]", "number / true", "Reads a pixel's RGB565 value, or with a colour writes it (no blending, clipping or key). 0 outside the image."},
     {kDraw, "clipping", "[left, top, right, bottom]", "4 numbers / true", "Without arguments the clip rectangle; with four, sets it (cut to the render target)."},
     {kImages, "drawrotatestretchimage", "source, work, x, y, angle, left, top, right, bottom", "boolean", "Stretches a part of `source` onto the whole `work` image, then draws `work` turned by `angle` degrees around (x, y)."},
     {kImages, "drawstretchimage", "index, sl, st, sr, sb, dl, dt, dr, db", "boolean", "Draws a source rectangle stretched onto a destination rectangle; a reversed source mirrors."},
     {kImages, "drawrotateimage", "index, x, y, angle", "boolean", "Draws an image turned counter-clockwise by whole degrees, its centre at (x, y)."},
-    {kDraw, "poly", "r, g, b, x1, y1, x2, y2, ...", "true", "Closed polygon outline."},
-    {kDraw, "fillpoly", "r, g, b, x1, y1, x2, y2, ...", "true", "Filled polygon (exact for convex ones)."},
+    {kDraw, "poly", "r, g, b, x1, y1, x2, y2, ...", "true (false outside a frame)", "Closed polygon outline."},
+    {kDraw, "fillpoly", "r, g, b, x1, y1, x2, y2, ...", "true (false outside a frame)", "Filled polygon (exact for convex ones)."},
     {kConfig, "openconfig", "name [, key]", "boolean", "Opens the settings file userdata/name.zemff (encoded with a key 1-255), or zem.ini itself when the name is zem.ini in any case. False for a name that user files refuse."},
     {kConfig, "closeconfig", "", "true", "Writes and closes the settings file."},
     {kConfig, "writeconfignumber", "section, key, number", "boolean", "Stores an integer (in memory until closed)."},
@@ -118,6 +118,9 @@ std::string apiReferenceMarkdown() {
     std::string out =
         "# Script functions\n\n"
         "Generated by `build/zemdoc` from the runtime's function table; do not edit.\n\n"
+        "Drawing happens only during a frame (the main chunk and `onmainloop`); called from an\n"
+        "input callback or `onquit`, the drawing functions draw nothing (most answer false;\n"
+        "`print`, `drawtext` and `drawgfxtext` keep their usual answer).\n\n"
         "Arguments are read leniently: a missing or unconvertible number is 0, a missing text is\n"
         "no text, and no function raises a Lua error. Colours are three numbers r, g, b (0-255)\n"
         "packed to 16 bits. Failures return false (or 0, as stated) and are logged (`--log`).\n\n"

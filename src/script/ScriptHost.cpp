@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "audio/SoundSystem.h"
 #include "common/DebugLog.h"
@@ -52,6 +53,23 @@ int openLibraries(lua_State* L) {
     return 0;
 }
 
+// Registers the script functions as globals, inside a protected call so that running
+// out of memory there cannot end the process.
+struct Registration {
+    const std::vector<ScriptFunction>* table;
+    int count;
+};
+
+int registerFunctions(lua_State* L) {
+    auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
+    for (const ScriptFunction& f : *registration->table) {
+        lua_pushcfunction(L, f.entry);
+        lua_setglobal(L, f.name);
+        ++registration->count;
+    }
+    return 0;
+}
+
 // The error object as text. A number is formatted here as Lua would: converting it in
 // place allocates, and running out of memory there, unprotected, would end the process.
 const char* errorText(lua_State* L) {
@@ -64,44 +82,41 @@ const char* errorText(lua_State* L) {
     return text ? text : "(error object is not a string)";
 }
 
-// Fetching a global interns its name and pushing arguments can allocate: out of
-// memory outside a protected call, Lua would end the process. So the callbacks are
-// looked up and called inside lua_cpcall, with what they need in a plain struct.
+// Fetching a global can run a script's metamethods on the globals table, which may
+// raise: the fetches below therefore run inside protected calls too.
 struct GlobalCall {
     const char* name;
     int argc;
-    int a;
-    int b;
-    bool isFunction;  // The lookup's answer.
+    lua_Number args[2];
+    bool isFunction;
 };
 
-int callGlobal(lua_State* L) {
-    const auto* call = static_cast<const GlobalCall*>(lua_touserdata(L, 1));
+int callGlobalProtected(lua_State* L) {
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
     lua_getglobal(L, call->name);
-    if (call->argc > 0) lua_pushnumber(L, call->a);
-    if (call->argc > 1) lua_pushnumber(L, call->b);
+    for (int i = 0; i < call->argc; ++i) lua_pushnumber(L, call->args[i]);
     lua_call(L, call->argc, 0);
     return 0;
 }
 
-int lookUpGlobal(lua_State* L) {
+int testGlobalProtected(lua_State* L) {
     auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
     lua_getglobal(L, call->name);
     call->isFunction = lua_isfunction(L, -1);
     return 0;
 }
 
-// Calls the global function `name` with up to two numbers; 0, or the error status with
-// the error object on the stack, as lua_pcall gives them.
-int protectedCall(lua_State* L, const char* name, int argc = 0, int a = 0, int b = 0) {
-    GlobalCall call{name, argc, a, b, false};
-    return lua_cpcall(L, callGlobal, &call);
+// Calls the global function `name` with up to two numbers; non-zero on an error, whose
+// message is then on the stack.
+int callGlobal(lua_State* L, const char* name, int argc = 0, lua_Number a = 0, lua_Number b = 0) {
+    GlobalCall call{name, argc, {a, b}, false};
+    return lua_cpcall(L, callGlobalProtected, &call);
 }
 
-// Fetches a global and tells whether it is a function, leaving the stack balanced.
+// Whether the global `name` is a function, leaving the stack balanced.
 bool globalIsFunction(lua_State* L, const char* name) {
-    GlobalCall call{name, 0, 0, 0, false};
-    if (lua_cpcall(L, lookUpGlobal, &call) != 0) {
+    GlobalCall call{name, 0, {0, 0}, false};
+    if (lua_cpcall(L, testGlobalProtected, &call) != 0) {
         lua_pop(L, 1);
         return false;
     }
@@ -131,11 +146,10 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     for (int i = 0; i < 360; ++i) angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
-        for (const ScriptFunction& f : scriptFunctionTable()) {
-            lua_pushcfunction(luaState, f.entry);
-            lua_setglobal(luaState, f.name);
-            ++registeredFunctions;
-        }
+        const std::vector<ScriptFunction> table = scriptFunctionTable();
+        Registration registration{&table, 0};
+        if (lua_cpcall(luaState, registerFunctions, &registration) != 0) lua_pop(luaState, 1);
+        registeredFunctions = registration.count;
     }
     DebugLog& log = DebugLog::instance();
     log.addLine(0, "* REGISTERED %d FUNCTIONS", registeredFunctions);
@@ -225,7 +239,7 @@ void ScriptHost::runFrame(Display* frameDisplay) {
         }
     }
     if (hasMainLoop && L) {
-        if (protectedCall(L, "onmainloop") != 0) {
+        if (callGlobal(L, "onmainloop") != 0) {
             log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
             report(kReportError, "ERR||%s", errorText(L));
             lua_pop(L, 1);
@@ -240,14 +254,14 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    if (protectedCall(luaState, "onquit") != 0) lua_pop(luaState, 1);
+    if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
                                    int b) {
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
-    if (protectedCall(L, name, argc, a, b) != 0) {
+    if (callGlobal(L, name, argc, a, b) != 0) {
         DebugLog::instance().addLine(0, errorFormat, errorText(L));
         report(kReportError, "ERR||%s", errorText(L));
         lua_pop(L, 1);

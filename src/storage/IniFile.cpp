@@ -12,8 +12,9 @@
 namespace {
 
 constexpr size_t kMaxPathCharacters = 254;
-constexpr size_t kPieceLength = 1499;  // The longest line read at once; longer lines come in pieces.
-const std::string kUndecodable = "-";   // Stands for any text that does not decode.
+constexpr size_t kPieceLength =
+    1499;  // The longest line read at once; longer lines come in pieces.
+const std::string kUndecodable = "-";  // Stands for any text that does not decode.
 
 // Characters of a UTF-8 path (continuation bytes are not counted).
 size_t characterCount(const std::string& text) {
@@ -29,7 +30,9 @@ uint8_t maskAt(size_t position, uint8_t key) {
 
 // The decimal integer at the start of `text`: leading spaces skipped, optional sign,
 // digits up to the first other character; 0 without digits. Clamped on overflow.
-long leadingInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+long leadingInteger(const std::string& text) {
+    return std::strtol(text.c_str(), nullptr, 10);
+}
 
 // The whole file with each CR LF turned into LF, as a text-mode read gives it; false
 // when the file can't be opened.
@@ -56,7 +59,8 @@ IniFile::IniFile(const std::string& name, bool besideExecutable)
     : path_(besideExecutable ? executableDirectory() + name : name) {
     // A path that is too long, or that a NUL would cut short (and so name another file),
     // is treated as a file that can't be opened: it loads empty and is never written.
-    pathUsable_ = characterCount(path_) <= kMaxPathCharacters && path_.find('\0') == std::string::npos;
+    pathUsable_ =
+        characterCount(path_) <= kMaxPathCharacters && path_.find('\0') == std::string::npos;
 }
 
 IniFile::~IniFile() {
@@ -73,7 +77,8 @@ void IniFile::open() {
     size_t position = 0;
     while (position < text.size()) {
         const size_t lineEnd = text.find('\n', position);
-        size_t length = lineEnd == std::string::npos ? text.size() - position : lineEnd - position + 1;
+        size_t length =
+            lineEnd == std::string::npos ? text.size() - position : lineEnd - position + 1;
         if (length > kPieceLength) length = kPieceLength;
         std::string line = text.substr(position, length);
         position += length;
@@ -92,7 +97,8 @@ void IniFile::loadLine(const std::string& line, std::string& sectionName) {
     if (length >= 3 && line[0] == '[' && line[length - 2] == ']') {
         const std::string raw = line.substr(1, line.find(']') - 1);
         sectionName = raw;
-        if (encodingKey_ != 0 && !decode(raw, encodingKey_, sectionName)) sectionName = kUndecodable;
+        if (encodingKey_ != 0 && !decode(raw, encodingKey_, sectionName))
+            sectionName = kUndecodable;
         return;
     }
     std::string key;
@@ -101,7 +107,8 @@ void IniFile::loadLine(const std::string& line, std::string& sectionName) {
     if (equals != std::string::npos && equals > 0) {
         key = line.substr(0, equals);
         const size_t valueEnd = line.find('\n', equals + 1);
-        value = line.substr(equals + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - equals - 1);
+        value = line.substr(
+            equals + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - equals - 1);
     }
     if (encodingKey_ != 0) {
         std::string plainKey;
@@ -147,15 +154,16 @@ const IniFile::Entry* IniFile::findEntry(const std::string& section, const std::
     return nullptr;
 }
 
-std::string IniFile::getString(const std::string& section, const std::string& key, const char* defaultValue,
-                               size_t maxLength) const {
+std::string IniFile::getString(const std::string& section, const std::string& key,
+                               const char* defaultValue, size_t maxLength) const {
     const Entry* entry = findEntry(section, key);
     std::string result = entry ? entry->value : std::string(defaultValue ? defaultValue : "");
     if (result.size() > maxLength) result.resize(maxLength);
     return result;
 }
 
-long IniFile::getNumber(const std::string& section, const std::string& key, long defaultValue) const {
+long IniFile::getNumber(const std::string& section, const std::string& key,
+                        long defaultValue) const {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", defaultValue);
     return leadingInteger(getString(section, key, text, 30));
@@ -168,7 +176,8 @@ long IniFile::getBool(const std::string& section, const std::string& key, long d
     return defaultValue;
 }
 
-void IniFile::setString(const std::string& section, const std::string& key, const std::string& value) {
+void IniFile::setString(const std::string& section, const std::string& key,
+                        const std::string& value) {
     Section& s = sectionNamed(section);
     if (!key.empty()) store(s, key, value);
 }
@@ -214,7 +223,8 @@ bool IniFile::decode(const std::string& text, uint8_t key, std::string& out) {
     plain.reserve(text.size() / 3);
     for (size_t j = 0; j < text.size() / 3; ++j) {
         const long number = leadingInteger(text.substr(j * 3, 3));
-        const uint8_t byte = static_cast<uint8_t>(static_cast<unsigned long>(number) & 0xFF) ^ maskAt(j, key);
+        const uint8_t byte =
+            static_cast<uint8_t>(static_cast<unsigned long>(number) & 0xFF) ^ maskAt(j, key);
         if (byte != 0) plain += static_cast<char>(byte);
     }
     out = std::move(plain);

@@ -44,7 +44,9 @@ bool ensureLzo() {
 
 // A buffer of `length` bytes (at least one, so that an empty entry still holds a
 // pointer); nullptr when memory is not available.
-uint8_t* allocateBytes(uint32_t length) { return static_cast<uint8_t*>(std::malloc(length == 0 ? 1 : length)); }
+uint8_t* allocateBytes(uint32_t length) {
+    return static_cast<uint8_t*>(std::malloc(length == 0 ? 1 : length));
+}
 
 }  // namespace
 
@@ -89,8 +91,9 @@ bool ResourceArchive::open(const std::string& fileName) {
     if (!file) return false;
     uint8_t header[kHeaderSize];
     long length = -1;
-    const bool accepted = std::fread(header, 1, kHeaderSize, file) == kHeaderSize && readU32(header) == kMagic &&
-                          std::fseek(file, 0, SEEK_END) == 0 && (length = std::ftell(file)) >= 0;
+    const bool accepted = std::fread(header, 1, kHeaderSize, file) == kHeaderSize &&
+                          readU32(header) == kMagic && std::fseek(file, 0, SEEK_END) == 0 &&
+                          (length = std::ftell(file)) >= 0;
     if (!accepted) {
         std::fclose(file);
         return false;
@@ -114,7 +117,8 @@ void ResourceArchive::close() {
 
 bool ResourceArchive::readAt(uint64_t offset, uint8_t* out, uint32_t length) {
     if (offset > fileLength_ || length > fileLength_ - offset) return false;  // Truncated.
-    if (offset > static_cast<uint64_t>(LONG_MAX) || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
+    if (offset > static_cast<uint64_t>(LONG_MAX) ||
+        std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
         return false;
     return std::fread(out, 1, length, file_) == length;
 }
@@ -183,7 +187,8 @@ bool extractEntry(const std::string& entryName,
     return true;
 }
 
-std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName, const std::string& archiveName) {
+std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName,
+                                              const std::string& archiveName) {
     std::vector<uint8_t> content;
     const bool extracted = extractEntry(
         entryName,

@@ -209,3 +209,28 @@ TEST(ScriptHost, ControlFunctions) {
     EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true", "T:libs tabletabletabletabletablenilnil"}));
 }
 }  // namespace
+
+namespace {
+TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
+    TestGame game;
+    game.setMain(R"(
+        local n = 0
+        function onmainloop()
+            n = n + 1
+            if n == 2 then
+                setmetatable(_G, {__index = function(t, k) error("no global " .. k) end})
+                onmainloop = nil
+                onbuttondown = nil
+            end
+            addconsole("T:frame " .. n)
+        end
+        function onbuttondown(k) end
+        function onquit() end
+    )");
+    const RunResult r = game.run(5, "4 keydown 13\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
+    EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
+    EXPECT_EQ(r.startingWith("BUTTONDOWN ERROR ").size(), 1u) << r.text();
+}
+}  // namespace

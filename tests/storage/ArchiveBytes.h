@@ -15,7 +15,8 @@ inline void putU32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-inline std::vector<uint8_t> header(uint32_t entryCount, uint32_t endOffset, const char* magic = ".lza") {
+inline std::vector<uint8_t> header(uint32_t entryCount, uint32_t endOffset,
+                                   const char* magic = ".lza") {
     std::vector<uint8_t> out(magic, magic + 4);
     putU32(out, entryCount);
     putU32(out, endOffset);
@@ -50,7 +51,9 @@ inline std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> p
     return out;
 }
 
-inline std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace archive_bytes
 
@@ -62,7 +65,9 @@ public:
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
     const TempDir& dir() const { return dir_; }
-    void writeArchive(const std::vector<uint8_t>& bytes) const { dir_.write("zem.dat", archive_bytes::text(bytes)); }
+    void writeArchive(const std::vector<uint8_t>& bytes) const {
+        dir_.write("zem.dat", archive_bytes::text(bytes));
+    }
 
 private:
     TempDir dir_;

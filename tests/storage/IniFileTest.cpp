@@ -31,7 +31,8 @@ std::string repeat(const std::string& piece, int times) {
 
 TEST(IniFile, SavingReversesOrderAndTwiceRestoresIt) {
     TempDir dir;
-    const std::string original = "[startup]\nfps=30\nwindowswidth=240\n\n[sound]\nstereo=1\nbps=16\n\n";
+    const std::string original =
+        "[startup]\nfps=30\nwindowswidth=240\n\n[sound]\nstereo=1\nbps=16\n\n";
     const std::string once = resave(dir, original);
     EXPECT_EQ(once, "[sound]\nbps=16\nstereo=1\n\n[startup]\nwindowswidth=240\nfps=30\n\n");
     EXPECT_EQ(resave(dir, once), original);
@@ -55,7 +56,8 @@ TEST(IniFile, LineRules) {
         {"second = belongs to the value", "k=v=w\n", "[]\nk=v=w\n\n"},
         {"empty value", "k=\n", "[]\nk=\n\n"},
         {"repeated key keeps its place", "[a]\nk=1\nj=2\nk=3\n", "[a]\nj=2\nk=3\n\n"},
-        {"repeated section collects its entries", "[a]\nk=1\n[b]\nm=2\n[a]\nj=3\n", "[b]\nm=2\n\n[a]\nj=3\nk=1\n\n"},
+        {"repeated section collects its entries", "[a]\nk=1\n[b]\nm=2\n[a]\nj=3\n",
+         "[b]\nm=2\n\n[a]\nj=3\nk=1\n\n"},
         {"name up to the first ]", "[ab]cd]\nk=v\n", "[ab]\nk=v\n\n"},
         {"CR LF line ends", "[a]\r\nk=v\r\n", "[a]\nk=v\n\n"},
         {"last line without line end", "[a]\nk=v", "[a]\nk=v\n\n"},
@@ -63,7 +65,8 @@ TEST(IniFile, LineRules) {
         {"header of the empty name", "[]\nk=v\n[s]\nb=2\n", "[s]\nb=2\n\n[]\nk=v\n\n"},
         {"long line in pieces: the rest is a line of its own",
          "[a]\n" + std::string(1499, 'x') + "c=d\n", "[a]\nc=d\n\n"},
-        {"long value cut at the piece", "k=" + std::string(2000, 'b') + "\n", "[]\nk=" + std::string(1497, 'b') + "\n\n"},
+        {"long value cut at the piece", "k=" + std::string(2000, 'b') + "\n",
+         "[]\nk=" + std::string(1497, 'b') + "\n\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -161,7 +164,8 @@ TEST(IniFile, WritesAndReadsBack) {
         ini.getNumber("unread", "n", 3);
         EXPECT_FALSE(dir.exists("s.ini"));
     }  // Destroying an open file writes it.
-    EXPECT_EQ(dir.read("s.ini"), "[bare]\n\n[text]\ngreeting=replaced\n\n[nums]\nbig=1234567890\nneg=-2\n\n");
+    EXPECT_EQ(dir.read("s.ini"),
+              "[bare]\n\n[text]\ngreeting=replaced\n\n[nums]\nbig=1234567890\nneg=-2\n\n");
 
     IniFile again(dir.path() + "s.ini", false);
     again.open();
@@ -287,7 +291,8 @@ TEST(IniFile, EncodesA300ByteValueWithThePositionMask) {
 TEST(IniFile, EncodeAndDecodeTexts) {
     EXPECT_EQ(IniFile::encode("", 9), "");
     EXPECT_EQ(IniFile::encode("ab", 0), "097098");
-    EXPECT_EQ(IniFile::encode(std::string(1, '\xff'), 0xFF), "001");  // 255 ^ (255 << 1 cut to 254).
+    EXPECT_EQ(IniFile::encode(std::string(1, '\xff'), 0xFF),
+              "001");  // 255 ^ (255 << 1 cut to 254).
 
     struct Case {
         const char* what;
@@ -300,12 +305,12 @@ TEST(IniFile, EncodeAndDecodeTexts) {
         {"empty", "", 7, true, ""},
         {"plain digits", "097098", 0, true, "ab"},
         {"length not a multiple of 3", "0970", 0, false, ""},
-        {"letters", "abc", 0, true, ""},             // No digits read as 0: appends nothing.
+        {"letters", "abc", 0, true, ""},  // No digits read as 0: appends nothing.
         {"zero result appends nothing", "002065", 1, true, "E"},  // 2 ^ 2 = 0; 65 ^ 4 = 69.
         {"leading space", " 97", 0, true, "a"},
-        {"sign", "-01", 0, true, "\xff"},           // -1 keeps its low 8 bits.
+        {"sign", "-01", 0, true, "\xff"},  // -1 keeps its low 8 bits.
         {"digits then others", "9xy", 0, true, "\t"},
-        {"above 255", "353", 0, true, "a"},         // 353 & 0xFF = 97.
+        {"above 255", "353", 0, true, "a"},  // 353 & 0xFF = 97.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,7 +325,8 @@ TEST(IniFile, EncodeAndDecodeTexts) {
     all += all + all;
     for (int key : {1, 0x80, 0xA5, 0xFF}) {
         std::string back;
-        ASSERT_TRUE(IniFile::decode(IniFile::encode(all, static_cast<uint8_t>(key)), static_cast<uint8_t>(key), back));
+        ASSERT_TRUE(IniFile::decode(IniFile::encode(all, static_cast<uint8_t>(key)),
+                                    static_cast<uint8_t>(key), back));
         EXPECT_EQ(back, all) << key;
     }
 }

@@ -17,15 +17,16 @@ std::vector<uint8_t> lzoCompress(const std::string& content) {
     std::vector<uint8_t> stream(content.size() + content.size() / 16 + 64 + 3);
     std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
     lzo_uint length = stream.size();
-    EXPECT_EQ(lzo1x_1_compress(reinterpret_cast<const uint8_t*>(content.data()), content.size(), stream.data(),
-                               &length, work.data()),
+    EXPECT_EQ(lzo1x_1_compress(reinterpret_cast<const uint8_t*>(content.data()), content.size(),
+                               stream.data(), &length, work.data()),
               LZO_E_OK);
     stream.resize(length);
     return stream;
 }
 
 // A compressed entry whose record says `size`, followed directly by the next one.
-std::vector<uint8_t> packedEntry(const std::string& name, const std::vector<uint8_t>& stream, uint32_t size) {
+std::vector<uint8_t> packedEntry(const std::string& name, const std::vector<uint8_t>& stream,
+                                 uint32_t size) {
     const auto packed = static_cast<uint32_t>(stream.size());
     return concat({record(name, packed, size, 48 + packed, 1), stream});
 }
@@ -33,7 +34,9 @@ std::vector<uint8_t> packedEntry(const std::string& name, const std::vector<uint
 // An archive of the given entries with a correct header.
 std::vector<uint8_t> archiveOf(std::initializer_list<std::vector<uint8_t>> entries) {
     std::vector<uint8_t> body = concat(entries);
-    return concat({header(static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(12 + body.size())), body});
+    return concat(
+        {header(static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(12 + body.size())),
+         body});
 }
 
 const std::string kRepetitive(2000, 'z');
@@ -41,13 +44,16 @@ const std::string kRepetitive(2000, 'z');
 }  // namespace
 
 TEST(ResourceArchive, WorkedExampleByteForByte) {
-    const std::vector<uint8_t> expected = {
-        0x2E, 0x6C, 0x7A, 0x61, 0x01, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00,  // header
-        'm', 'a', 'i', 'n', '.', 'z', 'e', 'm', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 0, 0, 0, 0, 0,                                                  // name and 24 NULs
-        0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x33, 0x00, 0x00, 0x00,  // packed, size, length
-        0x00, 0x00, 0x00, 0x00,                                                  // compressed, reserved
-        0x61, 0x62, 0x63};
+    const std::vector<uint8_t> expected = {0x2E, 0x6C, 0x7A, 0x61, 0x01, 0x00, 0x00, 0x00, 0x3F,
+                                           0x00, 0x00, 0x00,  // header
+                                           'm',  'a',  'i',  'n',  '.',  'z',  'e',  'm',  0,
+                                           0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                           0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                           0,    0,    0,    0,    0,  // name and 24 NULs
+                                           0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x33,
+                                           0x00, 0x00, 0x00,        // packed, size, length
+                                           0x00, 0x00, 0x00, 0x00,  // compressed, reserved
+                                           0x61, 0x62, 0x63};
     ASSERT_EQ(expected.size(), 63u);
     EXPECT_EQ(archiveOf({plainEntry("main.zem", "abc")}), expected);
 
@@ -114,81 +120,105 @@ TEST(ResourceArchive, LookupAndExpansionCases) {
     const auto streamSize = static_cast<uint32_t>(stream.size());
     // One literal, then a match 2048 bytes back, then the end marker.
     const std::vector<uint8_t> reachesBack = {18, 'a', 0xFC, 0xFF, 0x11, 0, 0};
-    const std::vector<uint8_t> twoEntries = concat({plainEntry("first", "1"), plainEntry("second", "2")});
+    const std::vector<uint8_t> twoEntries =
+        concat({plainEntry("first", "1"), plainEntry("second", "2")});
     const std::string name31(31, 'k');
 
     const std::vector<ArchiveCase> cases = {
-        {"plain entry", archiveOf({plainEntry("main.zem", "abc")}), "main.zem", Outcome::Content, "abc"},
+        {"plain entry", archiveOf({plainEntry("main.zem", "abc")}), "main.zem", Outcome::Content,
+         "abc"},
         {"wrong magic", concat({header(1, 63, ".lzb"), plainEntry("main.zem", "abc")}), "main.zem",
          Outcome::NoOpen},
-        {"file shorter than a header", {0x2E, 0x6C, 0x7A, 0x61, 1, 0, 0, 0, 63, 0, 0}, "main.zem",
+        {"file shorter than a header",
+         {0x2E, 0x6C, 0x7A, 0x61, 1, 0, 0, 0, 63, 0, 0},
+         "main.zem",
          Outcome::NoOpen},
         {"empty file", {}, "main.zem", Outcome::NoOpen},
-        {"entry count 0", concat({header(0, 63), plainEntry("main.zem", "abc")}), "main.zem", Outcome::NotFound},
-        {"end offset 12", concat({header(1, 12), plainEntry("main.zem", "abc")}), "main.zem", Outcome::NotFound},
-        {"end offset 0", concat({header(1, 0), plainEntry("main.zem", "abc")}), "main.zem", Outcome::NotFound},
-        {"name differs in case", archiveOf({plainEntry("main.zem", "abc")}), "Main.zem", Outcome::NotFound},
-        {"key is a prefix of the name", archiveOf({plainEntry("main.zem", "abc")}), "main", Outcome::NotFound},
-        {"name is a prefix of the key", archiveOf({plainEntry("main", "abc")}), "main.zem", Outcome::NotFound},
-        {"empty key", archiveOf({plainEntry("main.zem", "abc")}), "", Outcome::NotFound},
-        {"key with a NUL after the name", archiveOf({plainEntry("main.zem", "abc")}), std::string("main.zem\0x", 10),
+        {"entry count 0", concat({header(0, 63), plainEntry("main.zem", "abc")}), "main.zem",
          Outcome::NotFound},
+        {"end offset 12", concat({header(1, 12), plainEntry("main.zem", "abc")}), "main.zem",
+         Outcome::NotFound},
+        {"end offset 0", concat({header(1, 0), plainEntry("main.zem", "abc")}), "main.zem",
+         Outcome::NotFound},
+        {"name differs in case", archiveOf({plainEntry("main.zem", "abc")}), "Main.zem",
+         Outcome::NotFound},
+        {"key is a prefix of the name", archiveOf({plainEntry("main.zem", "abc")}), "main",
+         Outcome::NotFound},
+        {"name is a prefix of the key", archiveOf({plainEntry("main", "abc")}), "main.zem",
+         Outcome::NotFound},
+        {"empty key", archiveOf({plainEntry("main.zem", "abc")}), "", Outcome::NotFound},
+        {"key with a NUL after the name", archiveOf({plainEntry("main.zem", "abc")}),
+         std::string("main.zem\0x", 10), Outcome::NotFound},
         {"31-byte name", archiveOf({plainEntry(name31, "abc")}), name31, Outcome::Content, "abc"},
         {"32-byte key", archiveOf({plainEntry(name31, "abc")}), name31 + "k", Outcome::NotFound},
-        {"name field without NUL", archiveOf({plainEntry(name31 + "k", "abc")}), name31 + "k", Outcome::NotFound},
-        {"duplicate names: earliest wins", archiveOf({plainEntry("dup", "one"), plainEntry("dup", "two")}), "dup",
-         Outcome::Content, "one"},
-        {"second of two entries", archiveOf({plainEntry("first", "1"), plainEntry("second", "2")}), "second",
-         Outcome::Content, "2"},
+        {"name field without NUL", archiveOf({plainEntry(name31 + "k", "abc")}), name31 + "k",
+         Outcome::NotFound},
+        {"duplicate names: earliest wins",
+         archiveOf({plainEntry("dup", "one"), plainEntry("dup", "two")}), "dup", Outcome::Content,
+         "one"},
+        {"second of two entries", archiveOf({plainEntry("first", "1"), plainEntry("second", "2")}),
+         "second", Outcome::Content, "2"},
         {"record at end offset is not visited", concat({header(2, 12 + 49), twoEntries}), "second",
          Outcome::NotFound},
-        {"record after end offset is not visited", concat({header(2, 12 + 49 + 1), twoEntries}), "second",
-         Outcome::Content, "2"},
+        {"record after end offset is not visited", concat({header(2, 12 + 49 + 1), twoEntries}),
+         "second", Outcome::Content, "2"},
         {"record length 0 ends the walk",
-         concat({header(2, 200), record("first", 1, 1, 0, 0), std::vector<uint8_t>{'1'}, plainEntry("second", "2")}),
+         concat({header(2, 200), record("first", 1, 1, 0, 0), std::vector<uint8_t>{'1'},
+                 plainEntry("second", "2")}),
          "second", Outcome::NotFound},
         {"record length shorter than a record",
-         concat({header(2, 200), record("first", 1, 1, 47, 0), std::vector<uint8_t>{'1'}, plainEntry("second", "2")}),
+         concat({header(2, 200), record("first", 1, 1, 47, 0), std::vector<uint8_t>{'1'},
+                 plainEntry("second", "2")}),
          "second", Outcome::NotFound},
         {"record length that would wrap to the start",
-         concat({header(2, 0xFFFFFFFF), record("first", 1, 1, 0xFFFFFFF4, 0), std::vector<uint8_t>{'1'}}), "x",
-         Outcome::NotFound},
-        {"end offset beyond the file", concat({header(1, 1000), plainEntry("first", "1")}), "second",
-         Outcome::NotFound},
+         concat({header(2, 0xFFFFFFFF), record("first", 1, 1, 0xFFFFFFF4, 0),
+                 std::vector<uint8_t>{'1'}}),
+         "x", Outcome::NotFound},
+        {"end offset beyond the file", concat({header(1, 1000), plainEntry("first", "1")}),
+         "second", Outcome::NotFound},
         {"record without its stored byte",
-         concat({header(2, 1000), plainEntry("first", "1"), record("second", 1, 1, 49, 0)}), "second",
-         Outcome::NotFound},
+         concat({header(2, 1000), plainEntry("first", "1"), record("second", 1, 1, 49, 0)}),
+         "second", Outcome::NotFound},
         {"record cut short",
          concat({header(2, 1000), plainEntry("first", "1"),
                  std::vector<uint8_t>{'s', 'e', 'c', 'o', 'n', 'd', 0, 0}}),
          "second", Outcome::NotFound},
-        {"stored bytes cut short", concat({header(1, 1000), record("main.zem", 10, 10, 58, 0), bytesOf("abc")}),
+        {"stored bytes cut short",
+         concat({header(1, 1000), record("main.zem", 10, 10, 58, 0), bytesOf("abc")}), "main.zem",
+         Outcome::NotFound},
+        {"huge stored length",
+         concat({header(1, 1000), record("main.zem", 7, 0xFFFFFFF0, 58, 0), bytesOf("abc")}),
          "main.zem", Outcome::NotFound},
-        {"huge stored length", concat({header(1, 1000), record("main.zem", 7, 0xFFFFFFF0, 58, 0), bytesOf("abc")}),
-         "main.zem", Outcome::NotFound},
-        {"huge packed length", concat({header(1, 1000), record("main.zem", 0xFFFFFFF0, 3, 58, 1), bytesOf("abc")}),
+        {"huge packed length",
+         concat({header(1, 1000), record("main.zem", 0xFFFFFFF0, 3, 58, 1), bytesOf("abc")}),
          "main.zem", Outcome::NotFound},
         {"plain entry ignores packedSize",
-         concat({header(1, 63), record("main.zem", 0xDEADBEEF, 3, 51, 0), bytesOf("abc")}), "main.zem",
-         Outcome::Content, "abc"},
-        {"plain entry of length 0", archiveOf({plainEntry("empty", "")}), "empty", Outcome::Content, ""},
-        {"compressed entry", archiveOf({packedEntry("z", stream, 2000)}), "z", Outcome::Content, kRepetitive},
-        {"compressed entry with room to spare", archiveOf({packedEntry("z", stream, 5000)}), "z", Outcome::Content,
+         concat({header(1, 63), record("main.zem", 0xDEADBEEF, 3, 51, 0), bytesOf("abc")}),
+         "main.zem", Outcome::Content, "abc"},
+        {"plain entry of length 0", archiveOf({plainEntry("empty", "")}), "empty", Outcome::Content,
+         ""},
+        {"compressed entry", archiveOf({packedEntry("z", stream, 2000)}), "z", Outcome::Content,
          kRepetitive},
-        {"stream longer than size", archiveOf({packedEntry("z", stream, 1999)}), "z", Outcome::NoBytes},
-        {"match before the start of the output", archiveOf({packedEntry("z", reachesBack, 2000)}), "z",
+        {"compressed entry with room to spare", archiveOf({packedEntry("z", stream, 5000)}), "z",
+         Outcome::Content, kRepetitive},
+        {"stream longer than size", archiveOf({packedEntry("z", stream, 1999)}), "z",
          Outcome::NoBytes},
-        {"stream cut short", archiveOf({packedEntry("z", {stream.begin(), stream.end() - 3}, 2000)}), "z",
+        {"match before the start of the output", archiveOf({packedEntry("z", reachesBack, 2000)}),
+         "z", Outcome::NoBytes},
+        {"stream cut short",
+         archiveOf({packedEntry("z", {stream.begin(), stream.end() - 3}, 2000)}), "z",
          Outcome::NoBytes},
-        {"stream with trailing bytes", archiveOf({packedEntry("z", concat({stream, {1, 2, 3}}), 2000)}), "z",
+        {"stream with trailing bytes",
+         archiveOf({packedEntry("z", concat({stream, {1, 2, 3}}), 2000)}), "z", Outcome::NoBytes},
+        {"compressed entry of size 0", archiveOf({packedEntry("z", stream, 0)}), "z",
          Outcome::NoBytes},
-        {"compressed entry of size 0", archiveOf({packedEntry("z", stream, 0)}), "z", Outcome::NoBytes},
-        {"compressed entry without stored bytes", archiveOf({packedEntry("z", {}, 2000)}), "z", Outcome::NoBytes},
+        {"compressed entry without stored bytes", archiveOf({packedEntry("z", {}, 2000)}), "z",
+         Outcome::NoBytes},
         {"plain bytes marked compressed", archiveOf({packedEntry("z", bytesOf("abcdef"), 6)}), "z",
          Outcome::NoBytes},
-        {"any non-zero compressed byte", archiveOf({concat({record("z", streamSize, 2000, 48 + streamSize, 0x80),
-                                                            stream})}),
-         "z", Outcome::Content, kRepetitive},
+        {"any non-zero compressed byte",
+         archiveOf({concat({record("z", streamSize, 2000, 48 + streamSize, 0x80), stream})}), "z",
+         Outcome::Content, kRepetitive},
     };
 
     for (const ArchiveCase& c : cases) {
@@ -236,7 +266,8 @@ TEST(ResourceArchive, MissingArchiveDoesNotOpen) {
 
 TEST(ResourceArchive, BlobStates) {
     GameFolder folder;
-    folder.writeArchive(archiveOf({plainEntry("p", "plain"), packedEntry("z", lzoCompress(kRepetitive), 2000)}));
+    folder.writeArchive(
+        archiveOf({plainEntry("p", "plain"), packedEntry("z", lzoCompress(kRepetitive), 2000)}));
     ResourceArchive archive;
     ASSERT_TRUE(archive.open("zem.dat"));
 

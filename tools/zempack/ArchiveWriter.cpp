@@ -25,7 +25,8 @@ std::vector<uint8_t> compressIfSmaller(const std::vector<uint8_t>& content) {
     std::vector<uint8_t> stream(content.size() + content.size() / 16 + 64 + 3);
     std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
     lzo_uint length = stream.size();
-    if (lzo1x_1_compress(content.data(), content.size(), stream.data(), &length, work.data()) != LZO_E_OK ||
+    if (lzo1x_1_compress(content.data(), content.size(), stream.data(), &length, work.data()) !=
+            LZO_E_OK ||
         length >= content.size())
         return {};
     stream.resize(length);
@@ -34,9 +35,11 @@ std::vector<uint8_t> compressIfSmaller(const std::vector<uint8_t>& content) {
 
 }  // namespace
 
-bool buildArchive(const std::vector<ArchiveInput>& entries, std::vector<uint8_t>& out, std::string& error) {
+bool buildArchive(const std::vector<ArchiveInput>& entries, std::vector<uint8_t>& out,
+                  std::string& error) {
     for (const ArchiveInput& entry : entries) {
-        if (entry.name.empty() || entry.name.size() > kMaxName || entry.name.find('\0') != std::string::npos) {
+        if (entry.name.empty() || entry.name.size() > kMaxName ||
+            entry.name.find('\0') != std::string::npos) {
             error = "entry name \"" + entry.name + "\" must be 1 to 31 bytes without NUL (it has " +
                     std::to_string(entry.name.size()) + ")";
             return false;
@@ -49,16 +52,19 @@ bool buildArchive(const std::vector<ArchiveInput>& entries, std::vector<uint8_t>
     archive[3] = 'a';
     constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
     for (const ArchiveInput& entry : entries) {
-        const std::vector<uint8_t> stream = entry.compress ? compressIfSmaller(entry.content) : std::vector<uint8_t>{};
+        const std::vector<uint8_t> stream =
+            entry.compress ? compressIfSmaller(entry.content) : std::vector<uint8_t>{};
         const bool compressed = !stream.empty();
         const std::vector<uint8_t>& stored = compressed ? stream : entry.content;
-        if (entry.content.size() > kLimit || archive.size() + kRecordSize + stored.size() > kLimit) {
+        if (entry.content.size() > kLimit ||
+            archive.size() + kRecordSize + stored.size() > kLimit) {
             error = "archive would exceed 4 GiB at entry \"" + entry.name + "\"";
             return false;
         }
         const size_t at = archive.size();
         archive.resize(at + kRecordSize);
-        std::copy(entry.name.begin(), entry.name.end(), archive.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(entry.name.begin(), entry.name.end(),
+                  archive.begin() + static_cast<std::ptrdiff_t>(at));
         putU32(archive, at + 32, static_cast<uint32_t>(stored.size()));
         putU32(archive, at + 36, static_cast<uint32_t>(entry.content.size()));
         putU32(archive, at + 40, static_cast<uint32_t>(kRecordSize + stored.size()));
@@ -75,7 +81,8 @@ bool buildArchive(const std::vector<ArchiveInput>& entries, std::vector<uint8_t>
     return true;
 }
 
-bool writeArchive(const std::string& path, const std::vector<ArchiveInput>& entries, std::string& error) {
+bool writeArchive(const std::string& path, const std::vector<ArchiveInput>& entries,
+                  std::string& error) {
     std::vector<uint8_t> archive;
     if (!buildArchive(entries, archive, error)) return false;
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -1,7 +1,8 @@
-// The archive tool's entry point.
-#include <cstdio>
+// The archive tool's entry point: hands the arguments to runZempack.
+#include <iostream>
 
-int main() {
-    std::fprintf(stderr, "zempack: not built yet\n");
-    return 2;
+#include "zempack/ZempackCommand.h"
+
+int main(int argc, char** argv) {
+    return runZempack(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

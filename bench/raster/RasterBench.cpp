@@ -1,0 +1,249 @@
+// Raster benchmark: sprite blits (keyed, blended, stretched, rotated), rectangle and
+// circle fills on 240x320 and 1920x1080 RGB565 targets, in Mpixels/s (median of
+// repeated runs), each beside SDL2's software blitter working on the same pixels.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Raster.h"
+
+namespace {
+
+constexpr uint16_t kKey = 0xF81F;
+constexpr int kSprite = 32;
+constexpr int kBatch = 256;  // Draw calls per timed batch.
+
+// An SDL surface over a raster surface's own pixels, so both draw on the same memory.
+SDL_Surface* sdlView(Surface& surface) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(surface.memory.get(), surface.width, surface.height,
+                                              16, surface.stride, SDL_PIXELFORMAT_RGB565);
+}
+
+// A round sprite: a coloured disc whose corners are the key colour.
+std::unique_ptr<Surface> makeSprite() {
+    auto sprite = Surface::create(kSprite, kSprite);
+    sprite->colourKey = kKey;
+    for (int y = 0; y < kSprite; ++y) {
+        for (int x = 0; x < kSprite; ++x) {
+            const int dx = 2 * x + 1 - kSprite, dy = 2 * y + 1 - kSprite;
+            const bool inside = dx * dx + dy * dy <= kSprite * kSprite;
+            sprite->row(y)[x] =
+                inside ? static_cast<uint16_t>((x << 11) | (y << 6) | ((x + y) & 31)) : kKey;
+        }
+    }
+    return sprite;
+}
+
+struct Position {
+    int x, y;
+};
+
+// Fixed pseudo-random positions where a square of `side` fits in the target.
+std::vector<Position> positions(int width, int height, int side) {
+    std::vector<Position> out;
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int i = 0; i < kBatch; ++i) {
+        const int x = static_cast<int>((next() >> 8) % static_cast<uint32_t>(width - side + 1));
+        const int y = static_cast<int>((next() >> 8) % static_cast<uint32_t>(height - side + 1));
+        out.push_back({x, y});
+    }
+    return out;
+}
+
+// A batch repeated often enough to take about 30 ms.
+struct Timed {
+    std::function<void()> batch;
+    int repeats = 1;
+    std::vector<double> rates;  // Mpixels/s of each run.
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsFor(const Timed& t) {
+    const auto start = Clock::now();
+    for (int i = 0; i < t.repeats; ++i) t.batch();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void calibrate(Timed& t) {
+    t.batch();  // Warm up.
+    while (secondsFor(t) < 0.03 && t.repeats < (1 << 20)) t.repeats *= 2;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median Mpixels/s of ours and of SDL's batch (negative when there is none), each
+// writing `pixels` pixels. The runs alternate, so that a busy machine slows both alike.
+void measure(Timed& ours, Timed* sdl, double pixels, double& oursRate, double& sdlRate) {
+    calibrate(ours);
+    if (sdl) calibrate(*sdl);
+    for (int run = 0; run < 9; ++run) {
+        ours.rates.push_back(pixels * ours.repeats / secondsFor(ours) / 1e6);
+        if (sdl) sdl->rates.push_back(pixels * sdl->repeats / secondsFor(*sdl) / 1e6);
+    }
+    oursRate = median(ours.rates);
+    sdlRate = sdl ? median(sdl->rates) : -1.0;
+}
+
+struct Row {
+    std::string operation, size;
+    double ours, sdl;  // sdl < 0: no counterpart.
+};
+
+void benchSize(int width, int height, std::vector<Row>& rows) {
+    auto target = Surface::create(width, height);
+    std::fill(target->memory.get(), target->memory.get() + target->byteSize() / 2,
+              uint16_t{0x1234});
+    auto sprite = makeSprite();
+    SDL_Surface* sdlTarget = sdlView(*target);
+    SDL_Surface* sdlSprite = sdlView(*sprite);
+    SDL_Surface* sdlBlended = sdlView(*sprite);
+    SDL_SetColorKey(sdlSprite, SDL_TRUE, kKey);
+    SDL_SetColorKey(sdlBlended, SDL_TRUE, kKey);
+    SDL_SetSurfaceAlphaMod(sdlBlended, 128);
+    SDL_SetSurfaceBlendMode(sdlBlended, SDL_BLENDMODE_BLEND);
+
+    DrawState opaque;
+    opaque.target = target.get();
+    opaque.clip = Rect{0, 0, width, height};
+    DrawState blended = opaque;
+    blended.alpha = 128;
+
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const auto at32 = positions(width, height, kSprite);
+    const auto at64 = positions(width, height, 2 * kSprite);
+    const auto at16 = positions(width, height, 16);
+    const double sprites = kBatch * kSprite * kSprite;
+
+    auto add = [&](const char* name, double pixels, const std::function<void()>& ours,
+                   const std::function<void()>& sdl) {
+        Timed oursTimed, sdlTimed;
+        oursTimed.batch = ours;
+        sdlTimed.batch = sdl;
+        Row row{name, size, 0.0, 0.0};
+        measure(oursTimed, sdl ? &sdlTimed : nullptr, pixels, row.ours, row.sdl);
+        rows.push_back(row);
+    };
+
+    add(
+        "keyed blit 32x32", sprites,
+        [&] {
+            for (const Position& p : at32)
+                raster::blit(opaque, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+        },
+        [&] {
+            for (const Position& p : at32) {
+                SDL_Rect to{p.x, p.y, kSprite, kSprite};
+                SDL_BlitSurface(sdlSprite, nullptr, sdlTarget, &to);
+            }
+        });
+    add(
+        "keyed blit 32x32, blending 128", sprites,
+        [&] {
+            for (const Position& p : at32)
+                raster::blit(blended, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+        },
+        [&] {
+            for (const Position& p : at32) {
+                SDL_Rect to{p.x, p.y, kSprite, kSprite};
+                SDL_BlitSurface(sdlBlended, nullptr, sdlTarget, &to);
+            }
+        });
+    add(
+        "keyed stretch 32x32 -> 64x64", 4 * sprites,
+        [&] {
+            for (const Position& p : at64) {
+                raster::blitStretched(opaque, Rect{p.x, p.y, p.x + 64, p.y + 64}, *sprite,
+                                      Rect{0, 0, kSprite, kSprite});
+            }
+        },
+        [&] {
+            for (const Position& p : at64) {
+                SDL_Rect to{p.x, p.y, 64, 64};
+                SDL_BlitScaled(sdlSprite, nullptr, sdlTarget, &to);
+            }
+        });
+    // A 32x32 image turned by 30 degrees covers a 46x46 destination square.
+    const float angle = 30.0f * (static_cast<float>(M_PI) / 180.0f);
+    add(
+        "keyed rotation 32x32 (46x46 square)", kBatch * 46.0 * 46.0,
+        [&] {
+            for (const Position& p : at64)
+                raster::blitRotated(opaque, p.x + 32, p.y + 32, angle, *sprite);
+        },
+        nullptr);
+    add(
+        "fillRect whole target", double(width) * height,
+        [&] { raster::fillRect(opaque, 0, 0, width, height, 0x4321); },
+        [&] { SDL_FillRect(sdlTarget, nullptr, 0x4321); });
+    add(
+        "fillRect 16x16", kBatch * 256.0,
+        [&] {
+            for (const Position& p : at16)
+                raster::fillRect(opaque, p.x, p.y, p.x + 16, p.y + 16, 0x4321);
+        },
+        [&] {
+            for (const Position& p : at16) {
+                SDL_Rect to{p.x, p.y, 16, 16};
+                SDL_FillRect(sdlTarget, &to, 0x4321);
+            }
+        });
+    add(
+        "fillRect 16x16, blending 128", kBatch * 256.0,
+        [&] {
+            for (const Position& p : at16)
+                raster::fillRect(blended, p.x, p.y, p.x + 16, p.y + 16, 0x4321);
+        },
+        nullptr);
+    // Pixels covered by one filled circle of radius 30, counted once on a blank target.
+    auto probe = Surface::create(64, 64);
+    std::fill(probe->memory.get(), probe->memory.get() + probe->byteSize() / 2, uint16_t{0});
+    DrawState probeState;
+    probeState.target = probe.get();
+    probeState.clip = Rect{0, 0, 64, 64};
+    raster::fillCircle(probeState, 32, 32, 30, 0xFFFF);
+    const double disc =
+        static_cast<double>(std::count(probe->memory.get(), probe->memory.get() + 64 * 64, 0xFFFF));
+    add(
+        "fillCircle radius 30", kBatch * disc,
+        [&] {
+            for (const Position& p : at64)
+                raster::fillCircle(opaque, p.x + 32, p.y + 32, 30, 0x4321);
+        },
+        nullptr);
+
+    SDL_FreeSurface(sdlBlended);
+    SDL_FreeSurface(sdlSprite);
+    SDL_FreeSurface(sdlTarget);
+}
+
+}  // namespace
+
+int main() {
+    std::vector<Row> rows;
+    benchSize(240, 320, rows);
+    benchSize(1920, 1080, rows);
+    std::printf("%-38s %-10s %12s %12s %8s\n", "operation", "size", "ours Mpx/s", "SDL2 Mpx/s",
+                "ratio");
+    for (const Row& row : rows) {
+        if (row.sdl < 0) {
+            std::printf("%-38s %-10s %12.1f %12s %8s\n", row.operation.c_str(), row.size.c_str(),
+                        row.ours, "-", "-");
+        } else {
+            std::printf("%-38s %-10s %12.1f %12.1f %7.2fx\n", row.operation.c_str(),
+                        row.size.c_str(), row.ours, row.sdl, row.ours / row.sdl);
+        }
+    }
+    return 0;
+}

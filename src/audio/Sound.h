@@ -1,0 +1,35 @@
+// A sound effect of the sound system: decoded samples in the mixer's layout, a loop flag
+// and a volume. Voices share the samples, so a sound can go while its voices play out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "audio/AudioFormat.h"
+
+class Sound {
+  public:
+    static constexpr int kFullVolume = 64;
+
+    Sound() = default;
+    virtual ~Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // Decodes a RIFF WAVE image and converts it to `layout`; the sound keeps its own copy.
+    // False (and nothing loaded) for data the decoder refuses.
+    bool loadWav(const uint8_t* data, size_t size, const SampleLayout& layout);
+    bool isLoaded() const { return samples_ != nullptr; }
+    const std::shared_ptr<const PcmBuffer>& samples() const { return samples_; }
+
+    // Used by the next play.
+    void setLoop(bool loop) { loop_ = loop; }
+    bool loop() const { return loop_; }
+    int volume() const { return volume_; }
+
+  private:
+    std::shared_ptr<const PcmBuffer> samples_;
+    bool loop_ = false;
+    int volume_ = kFullVolume;
+};

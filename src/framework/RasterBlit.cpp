@@ -1,0 +1,163 @@
+// Plain, stretched and rotated blits with colour key. Each works out, per destination
+// row, the contiguous stretch of pixels whose samples lie inside the image, gathers
+// those samples and hands them to the span kernels; nothing outside either surface is
+// ever read or written.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/Raster.h"
+#include "framework/RasterDetail.h"
+#include "framework/RasterGeometry.h"
+
+namespace raster {
+
+using namespace detail;
+
+namespace {
+
+// Samples are gathered into a small buffer on the stack, a chunk of a row at a time.
+constexpr int64_t kChunk = 256;
+
+bool usable(const Surface& image) {
+    return image.memory && image.width > 0 && image.height > 0;
+}
+
+// The smallest j with a + b j >= low, for b > 0: estimated in floating point (cheaper
+// than an integer division) and settled exactly.
+int64_t firstAtLeast(int64_t a, int64_t b, int64_t low) {
+    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(low - a) / static_cast<double>(b)));
+    while (a + b * (j - 1) >= low) --j;
+    while (a + b * j < low) ++j;
+    return j;
+}
+
+// The range of j in [0, count) where low <= a + b j <= high, as [first, end).
+void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count, int64_t& first,
+                 int64_t& end) {
+    first = 0;
+    end = count;
+    if (b == 0) {
+        if (a < low || a > high) end = 0;
+        return;
+    }
+    if (b > 0) {
+        first = std::max<int64_t>(first, firstAtLeast(a, b, low));
+        end = std::min<int64_t>(end, firstAtLeast(a, b, high + 1));
+    } else {
+        // Mirrored: -a + (-b) j runs upward.
+        first = std::max<int64_t>(first, firstAtLeast(-a, -b, -high));
+        end = std::min<int64_t>(end, firstAtLeast(-a, -b, 1 - low));
+    }
+    if (end < first) end = first;
+}
+
+}  // namespace
+
+void blit(const DrawState& state, int x, int y, const Surface& image, Rect from) {
+    Rect area;
+    if (!usable(image) || !drawArea(state, area)) return;
+    // Cut the source rectangle to the image, moving the destination with it.
+    int64_t sl = from.left, st = from.top;
+    const int64_t sr = std::min(from.right, image.width), sb = std::min(from.bottom, image.height);
+    int64_t dl = x, dt = y;
+    if (sl < 0) {
+        dl -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        dt -= st;
+        st = 0;
+    }
+    if (sl >= sr || st >= sb) return;
+    // Then the destination to the draw area, moving the source with it.
+    int64_t dr = dl + (sr - sl), db = dt + (sb - st);
+    if (dl < area.left) {
+        sl += area.left - dl;
+        dl = area.left;
+    }
+    if (dt < area.top) {
+        st += area.top - dt;
+        dt = area.top;
+    }
+    dr = std::min<int64_t>(dr, area.right);
+    db = std::min<int64_t>(db, area.bottom);
+    if (dl >= dr || dt >= db) return;
+    const Ink ink = inkOf(state);
+    for (int64_t row = 0; row < db - dt; ++row) {
+        copySpan(ink, state.target->row(static_cast<int>(dt + row)) + dl,
+                 image.row(static_cast<int>(st + row)) + sl, static_cast<size_t>(dr - dl),
+                 image.colourKey);
+    }
+}
+
+void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from) {
+    if (to.right <= to.left || to.bottom <= to.top) return;
+    Rect area;
+    if (!usable(image) || !drawArea(state, area)) return;
+    const int64_t s = stretchStep(from.left, from.right, to.left, to.right);
+    const int64_t t = stretchStep(from.top, from.bottom, to.top, to.bottom);
+    const int64_t x0 = std::max(to.left, area.left), x1 = std::min(to.right, area.right);
+    const int64_t y0 = std::max(to.top, area.top), y1 = std::min(to.bottom, area.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Source column, in 1/2048 pixel, of destination column x0 + j: a + b j (the same
+    // sum as stretchSample, kept unshifted so that it can be stepped).
+    const int64_t a = int64_t{from.left} * 2048 + s * (2 * (x0 - to.left) + 1), b = 2 * s;
+    int64_t first, end;
+    linearRange(a, b, 0, int64_t{image.width} * 2048 - 1, x1 - x0, first, end);
+    if (first >= end) return;
+
+    const Ink ink = inkOf(state);
+    uint16_t samples[kChunk];
+    for (int64_t y = y0; y < y1; ++y) {
+        const int64_t sourceRow = stretchSample(from.top, t, y - to.top);
+        if (sourceRow < 0 || sourceRow >= image.height) continue;
+        const uint16_t* source = image.row(static_cast<int>(sourceRow));
+        uint16_t* target = state.target->row(static_cast<int>(y)) + x0;
+        for (int64_t j = first; j < end; j += kChunk) {
+            const int64_t count = std::min(kChunk, end - j);
+            int64_t u = a + b * j;
+            for (int64_t i = 0; i < count; ++i, u += b) samples[i] = source[u >> 11];
+            copySpan(ink, target + j, samples, static_cast<size_t>(count), image.colourKey);
+        }
+    }
+}
+
+void blitRotated(const DrawState& state, int cx, int cy, float angle, const Surface& image) {
+    Rect area;
+    Rotation rotation;
+    if (!usable(image) || !drawArea(state, area)) return;
+    if (!rotationFor(angle, image.width, image.height, rotation)) return;
+    const int64_t x0 = std::max<int64_t>(int64_t{cx} - rotation.radius, area.left);
+    const int64_t x1 = std::min<int64_t>(int64_t{cx} + rotation.radius, area.right);
+    const int64_t y0 = std::max<int64_t>(int64_t{cy} - rotation.radius, area.top);
+    const int64_t y1 = std::min<int64_t>(int64_t{cy} + rotation.radius, area.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const Ink ink = inkOf(state);
+    const int64_t uHigh = int64_t{image.width} * 2048 - 1, vHigh = int64_t{image.height} * 2048 - 1;
+    const int64_t ex0 = 2 * (x0 - cx) + 1;
+    // Stepping X by one moves ex by 2: u by 2C and v by -2S.
+    const int64_t du = 2 * rotation.c, dv = -2 * rotation.s;
+    uint16_t samples[kChunk];
+    for (int64_t y = y0; y < y1; ++y) {
+        const int64_t ey = 2 * (y - cy) + 1;
+        const int64_t u0 = rotationU(rotation, image.width, ex0, ey);
+        const int64_t v0 = rotationV(rotation, image.height, ex0, ey);
+        int64_t uFirst, uEnd, vFirst, vEnd;
+        linearRange(u0, du, 0, uHigh, x1 - x0, uFirst, uEnd);
+        linearRange(v0, dv, 0, vHigh, x1 - x0, vFirst, vEnd);
+        const int64_t first = std::max(uFirst, vFirst), end = std::min(uEnd, vEnd);
+        uint16_t* target = state.target->row(static_cast<int>(y)) + x0;
+        for (int64_t j = first; j < end; j += kChunk) {
+            const int64_t count = std::min(kChunk, end - j);
+            int64_t u = u0 + du * j, v = v0 + dv * j;
+            for (int64_t i = 0; i < count; ++i, u += du, v += dv) {
+                samples[i] = image.row(static_cast<int>(v >> 11))[u >> 11];
+            }
+            copySpan(ink, target + j, samples, static_cast<size_t>(count), image.colourKey);
+        }
+    }
+}
+
+}  // namespace raster

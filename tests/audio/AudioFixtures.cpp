@@ -1,0 +1,160 @@
+// Builders and readers for the audio test data.
+#include "audio/AudioFixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "support/TestGame.h"
+
+namespace audio_fixtures {
+
+void putU16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void putU32(std::vector<uint8_t>& out, uint32_t value) {
+    putU16(out, value & 0xFFFF);
+    putU16(out, value >> 16);
+}
+
+namespace {
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+void putU16be(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+uint32_t le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+}  // namespace
+
+std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<int>& samples) {
+    const uint32_t bytesPerSample = static_cast<uint32_t>(bits / 8);
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * bytesPerSample;
+    std::vector<uint8_t> out;
+    putTag(out, "RIFF");
+    putU32(out, 36 + dataBytes);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    putU32(out, 16);
+    putU16(out, 1);
+    putU16(out, static_cast<uint32_t>(channels));
+    putU32(out, static_cast<uint32_t>(rate));
+    putU32(out, static_cast<uint32_t>(rate * channels) * bytesPerSample);
+    putU16(out, static_cast<uint32_t>(channels) * bytesPerSample);
+    putU16(out, static_cast<uint32_t>(bits));
+    putTag(out, "data");
+    putU32(out, dataBytes);
+    for (int s : samples) {
+        if (bits == 8)
+            out.push_back(static_cast<uint8_t>(s));
+        else
+            putU16(out, static_cast<uint16_t>(s));
+    }
+    return out;
+}
+
+bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
+              std::vector<int16_t>& decoded) {
+    TempDir dir;
+    const std::string in = dir.path() + "in.wav";
+    const std::string mid = dir.path() + "adpcm.wav";
+    const std::string back = dir.path() + "back.wav";
+    writeFile(in, pcm);
+    const std::string encode = "sox -q '" + in + "' -e ms-adpcm '" + mid + "' 2>/dev/null";
+    const std::string decode =
+        "sox -q '" + mid + "' -e signed-integer -b 16 '" + back + "' 2>/dev/null";
+    if (std::system(encode.c_str()) != 0 || std::system(decode.c_str()) != 0) return false;
+    adpcm = readFile(mid);
+    int rate = 0, channels = 0;
+    return !adpcm.empty() && readWavFile(back, rate, channels, decoded);
+}
+
+std::vector<uint8_t> squareMod(const char tag[4], int channels) {
+    constexpr int kSampleBytes = 64;
+    std::vector<uint8_t> out(20, 0);  // Title.
+    for (int i = 0; i < 31; ++i) {
+        std::vector<uint8_t> name(22, 0);
+        out.insert(out.end(), name.begin(), name.end());
+        const bool used = i == 0;
+        putU16be(out, used ? kSampleBytes / 2 : 0);  // Length in words.
+        out.push_back(0);                            // Finetune.
+        out.push_back(used ? 64 : 0);                // Volume.
+        putU16be(out, 0);                            // Loop start.
+        putU16be(out, used ? kSampleBytes / 2 : 1);  // Loop length.
+    }
+    out.push_back(1);    // Song length.
+    out.push_back(127);  // Restart byte.
+    std::vector<uint8_t> orders(128, 0);
+    out.insert(out.end(), orders.begin(), orders.end());
+    putTag(out, tag);
+    std::vector<uint8_t> pattern(static_cast<size_t>(64 * channels * 4), 0);
+    const int period = 214;  // C-3.
+    pattern[0] = static_cast<uint8_t>(period >> 8);
+    pattern[1] = static_cast<uint8_t>(period & 0xFF);
+    pattern[2] = 0x10;  // Sample 1, no effect.
+    uint8_t* row1 = pattern.data() + channels * 4;
+    row1[2] = 0x0D;  // Pattern break.
+    out.insert(out.end(), pattern.begin(), pattern.end());
+    for (int i = 0; i < kSampleBytes; ++i) out.push_back(i < kSampleBytes / 2 ? 0x60 : 0xA0);
+    return out;
+}
+
+bool readWavFile(const std::string& path, int& rate, int& channels, std::vector<int16_t>& samples) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
+    // Walk the chunks: sox may write more than fmt and data.
+    size_t at = 12;
+    bool haveFormat = false;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = le32(bytes.data() + at + 4);
+        const uint8_t* body = bytes.data() + at + 8;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+            if (le16(body) != 1 || le16(body + 14) != 16) return false;
+            channels = le16(body + 2);
+            rate = static_cast<int>(le32(body + 4));
+            haveFormat = true;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            if (!haveFormat || at + 8 + size > bytes.size()) return false;
+            samples.resize(size / 2);
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<int16_t>(le16(body + 2 * i));
+            return true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+std::vector<Stretch> loudStretches(const std::vector<int16_t>& samples, int threshold,
+                                   size_t bridge) {
+    std::vector<Stretch> out;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) <= threshold) continue;
+        if (!out.empty() && i - out.back().end < bridge)
+            out.back().end = i + 1;
+        else
+            out.push_back({i, i + 1});
+    }
+    return out;
+}
+
+}  // namespace audio_fixtures

@@ -1,0 +1,259 @@
+// The mixing core pulled without any device: decoded and converted samples, pause and
+// resume, volume, summing with clipping, one-shot and looping voices, channel limits,
+// and channel operations racing a mixing thread.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "audio/AudioFixtures.h"
+#include "audio/Mixer.h"
+#include "audio/Module.h"
+#include "audio/Sound.h"
+
+namespace {
+using namespace audio_fixtures;
+
+OutputFormat format(int rate, int channels, int bits) {
+    return OutputFormat{SampleLayout{rate, channels}, bits};
+}
+
+// A sound loaded for `out`, from a 16-bit mono WAVE at the same rate.
+std::unique_ptr<Sound> monoSound(const OutputFormat& out, const std::vector<int>& samples,
+                                 bool loop = false) {
+    auto sound = std::make_unique<Sound>();
+    const std::vector<uint8_t> wav = pcmWav(out.layout.frequency, 1, 16, samples);
+    EXPECT_TRUE(sound->loadWav(wav.data(), wav.size(), out.layout));
+    sound->setLoop(loop);
+    return sound;
+}
+
+std::vector<int16_t> pull(Mixer& mixer, size_t frames) {
+    std::vector<int16_t> out(frames * static_cast<size_t>(mixer.format().layout.channels), 12345);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
+    std::vector<int> ramp8, ramp16;
+    for (int i = 0; i < 16; ++i) {
+        ramp8.push_back(128 + 7 * i);
+        ramp16.push_back(-20000 + 2500 * i);
+    }
+    std::vector<uint8_t> adpcm;
+    std::vector<int16_t> soxDecoded;
+    std::vector<int> tone;
+    for (int i = 0; i < 2000; ++i) tone.push_back((i % 40) < 20 ? 8000 : -8000);
+    ASSERT_TRUE(soxAdpcm(pcmWav(8000, 1, 16, tone), adpcm, soxDecoded));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> wav;
+        OutputFormat out;
+        std::vector<int16_t> expected;  // 16-bit output samples.
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"16-bit mono to 16-bit mono", pcmWav(8000, 1, 16, ramp16), format(8000, 1, 16), {}};
+        for (int s : ramp16) c.expected.push_back(static_cast<int16_t>(s));
+        cases.push_back(c);
+    }
+    {
+        Case c{"8-bit mono to 16-bit stereo", pcmWav(8000, 1, 8, ramp8), format(8000, 2, 16), {}};
+        for (int s : ramp8)
+            c.expected.insert(c.expected.end(), 2, static_cast<int16_t>((s - 128) * 256));
+        cases.push_back(c);
+    }
+    {
+        Case c{"16-bit stereo to mono averages",
+               pcmWav(8000, 2, 16, {1000, 3000, -500, -1500}),
+               format(8000, 1, 16),
+               {2000, -1000}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"11025 Hz to 22050 Hz interpolates",
+               pcmWav(11025, 1, 16, {0, 1000, 2000}),
+               format(22050, 1, 16),
+               {0, 500, 1000, 1500, 2000, 2000}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"MS-ADPCM as sox decodes it", adpcm, format(8000, 1, 16), soxDecoded};
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer;
+        ASSERT_TRUE(mixer.open(c.out, 0, 1));
+        Sound sound;
+        ASSERT_TRUE(sound.loadWav(c.wav.data(), c.wav.size(), c.out.layout));
+        ASSERT_NE(mixer.play(sound), kNoChannel);
+        const size_t frames = c.expected.size() / static_cast<size_t>(c.out.layout.channels);
+        std::vector<int16_t> got = pull(mixer, frames + 3);
+        std::vector<int16_t> expected = c.expected;
+        expected.resize(got.size(), 0);  // Silence after the end.
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(Mixer, EightBitOutputIsUnsignedAndClipped) {
+    const OutputFormat out = format(8000, 1, 8);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 0, 2));
+    auto a = monoSound(out, {0, 256, -256, 30000, -30000});
+    auto b = monoSound(out, {0, 0, 0, 30000, -30000});
+    ASSERT_NE(mixer.play(*a), kNoChannel);
+    ASSERT_NE(mixer.play(*b), kNoChannel);
+    std::vector<uint8_t> got(6, 7);
+    mixer.mix(got.data(), got.size());
+    EXPECT_EQ(got, (std::vector<uint8_t>{128, 129, 127, 255, 0, 128}));
+}
+
+TEST(Mixer, PauseGivesSilenceAndResumeContinuesWhereItWas) {
+    const OutputFormat out = format(8000, 1, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 0, 1));
+    auto sound = monoSound(out, {1, 2, 3, 4, 5, 6, 7, 8});
+    const ChannelHandle ch = mixer.play(*sound);
+    EXPECT_EQ(pull(mixer, 3), (std::vector<int16_t>{1, 2, 3}));
+    mixer.pause(ch);
+    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{0, 0, 0, 0}));
+    EXPECT_TRUE(mixer.isBusy(ch));
+    mixer.resume(ch);
+    EXPECT_EQ(pull(mixer, 6), (std::vector<int16_t>{4, 5, 6, 7, 8, 0}));
+    // Stopped channels ignore pause and resume.
+    mixer.resume(ch);
+    EXPECT_FALSE(mixer.isBusy(ch));
+}
+
+TEST(Mixer, VolumeScalesAndVoicesSumWithClipping) {
+    const OutputFormat out = format(8000, 1, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 0, 3));
+    auto loud = monoSound(out, {10000, -10000, 30000, -30000}, true);
+    const ChannelHandle a = mixer.play(*loud);
+    EXPECT_EQ(mixer.volume(a), 64);
+    mixer.setVolume(a, 32);
+    EXPECT_EQ(pull(mixer, 2), (std::vector<int16_t>{5000, -5000}));
+    mixer.setVolume(a, 100);
+    EXPECT_EQ(mixer.volume(a), 64);
+    mixer.setVolume(a, -3);
+    EXPECT_EQ(mixer.volume(a), 0);
+    mixer.setVolume(a, 64);
+    const ChannelHandle b = mixer.play(*loud);  // Starts at frame 0 while a is at frame 2.
+    const ChannelHandle c = mixer.play(*loud);
+    ASSERT_NE(b, kNoChannel);
+    ASSERT_NE(c, kNoChannel);
+    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{32767, -32768, 32767, -32768}));
+    mixer.stop(b);
+    mixer.stop(c);
+    EXPECT_EQ(pull(mixer, 2), (std::vector<int16_t>{30000, -30000}));
+}
+
+TEST(Mixer, OneShotFreesItsChannelAtItsEndAndLoopsWrap) {
+    const OutputFormat out = format(8000, 1, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 0, 2));
+    auto once = monoSound(out, {9, 9, 9});
+    auto looping = monoSound(out, {1, 2, 3}, true);
+    const ChannelHandle a = mixer.play(*once);
+    const ChannelHandle b = mixer.play(*looping);
+    EXPECT_EQ(pull(mixer, 3), (std::vector<int16_t>{10, 11, 12}));
+    EXPECT_FALSE(mixer.isBusy(a));  // Freed as soon as its last frame was mixed.
+    EXPECT_TRUE(mixer.isBusy(b));
+    EXPECT_EQ(pull(mixer, 5), (std::vector<int16_t>{1, 2, 3, 1, 2}));
+    EXPECT_EQ(mixer.play(*once), a);  // The freed channel is handed out again.
+}
+
+TEST(Mixer, AllChannelsOfAKindBusyGivesNoChannel) {
+    const OutputFormat out = format(8000, 2, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 1, 2));
+    auto sound = monoSound(out, {1}, true);
+    EXPECT_EQ(mixer.play(*sound), 0);
+    EXPECT_EQ(mixer.play(*sound), 1);
+    EXPECT_EQ(mixer.play(*sound), kNoChannel);  // The music channel is not taken.
+    mixer.stopAllMusics();
+    EXPECT_EQ(mixer.play(*sound), kNoChannel);
+    mixer.stopAllSounds();
+    EXPECT_EQ(mixer.play(*sound), 0);
+    // Unknown handles are ignored.
+    mixer.pause(99);
+    mixer.stop(-1);
+    EXPECT_EQ(mixer.volume(7), 0);
+}
+
+TEST(Mixer, RefusesFormatsItCannotMixAndDoesNothingClosed) {
+    Mixer mixer;
+    EXPECT_FALSE(mixer.open(format(44100, 2, 12), 2, 16));
+    EXPECT_FALSE(mixer.open(format(0, 2, 16), 2, 16));
+    EXPECT_FALSE(mixer.open(format(44100, 3, 16), 2, 16));
+    EXPECT_FALSE(mixer.open(format(44100, 2, 16), -1, 16));
+    EXPECT_FALSE(mixer.open(format(44100, 2, 16), 2, 1000000));
+    EXPECT_FALSE(mixer.isOpen());
+    Sound sound;
+    EXPECT_EQ(mixer.play(sound), kNoChannel);
+    std::vector<int16_t> untouched(4, 5);
+    mixer.mix(untouched.data(), 2);
+    EXPECT_EQ(untouched, std::vector<int16_t>(4, 5));
+}
+
+TEST(Mixer, RefusesASoundWhoseConversionWouldBeTooLarge) {
+    // 2000 frames at 1 Hz are 88.2 million frames of 44.1 kHz stereo.
+    const std::vector<uint8_t> wav = pcmWav(1, 1, 16, std::vector<int>(2000, 5));
+    Sound sound;
+    EXPECT_FALSE(sound.loadWav(wav.data(), wav.size(), SampleLayout{44100, 2}));
+    EXPECT_FALSE(sound.isLoaded());
+    EXPECT_TRUE(sound.loadWav(wav.data(), wav.size(), SampleLayout{4, 1}));
+}
+
+TEST(Mixer, CloseSilencesEverything) {
+    const OutputFormat out = format(8000, 1, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 0, 1));
+    auto sound = monoSound(out, {100}, true);
+    const ChannelHandle ch = mixer.play(*sound);
+    mixer.close();
+    EXPECT_FALSE(mixer.isBusy(ch));
+    ASSERT_TRUE(mixer.open(out, 0, 1));
+    EXPECT_EQ(pull(mixer, 2), (std::vector<int16_t>{0, 0}));
+}
+
+// Run under ThreadSanitizer (-DZEM_TSAN=ON) this shows that the game thread's channel
+// operations do not race the mix.
+TEST(Mixer, ChannelOperationsAreSafeWhileAnotherThreadMixes) {
+    const OutputFormat out = format(8000, 2, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 2, 4));
+    auto once = monoSound(out, std::vector<int>(50, 1000));
+    auto looping = monoSound(out, std::vector<int>(30, -1000), true);
+    const std::vector<uint8_t> mod = squareMod("M.K.", 4);
+    Module music;
+    ASSERT_TRUE(music.loadMod(mod.data(), mod.size()));
+    // Both sides do a fixed amount of work, so the test ends however they interleave.
+    std::thread mixing([&] {
+        std::vector<int16_t> buffer(2 * 64);
+        for (int i = 0; i < 1000; ++i) mixer.mix(buffer.data(), 64);
+    });
+    for (int i = 0; i < 500; ++i) {
+        const ChannelHandle a = mixer.play(*once);
+        const ChannelHandle b = mixer.play(*looping);
+        mixer.setVolume(b, i % 65);
+        mixer.pause(a);
+        mixer.resume(a);
+        (void)mixer.volume(a);
+        if (i % 3 == 0) mixer.stop(b);
+        if (i % 50 == 0) mixer.stopAllSounds();
+        if (i % 10 == 0) {
+            music.setLoop(i % 20 == 0);
+            const ChannelHandle m = mixer.play(music);
+            mixer.pause(m);
+            mixer.resume(m);
+            mixer.setVolume(m, 40);
+            if (i % 30 == 0) mixer.stopAllMusics();
+        }
+    }
+    mixing.join();
+    mixer.close();
+}
+}  // namespace

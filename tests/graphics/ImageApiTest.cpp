@@ -1,0 +1,307 @@
+// The image functions through the real runtime: slot choice, growth, replacement and
+// failures of the image table, created images, render-target and clip resets, and the
+// answers outside a script frame.
+#include <gtest/gtest.h>
+
+#include "framework/Raster.h"
+#include "graphics/GoldenImage.h"
+#include "graphics/GraphicsGame.h"
+
+namespace {
+void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
+    for (const auto& line : lines)
+        EXPECT_TRUE(r.has(line)) << "missing: " << line << "\n" << r.text();
+}
+
+TEST(ImageApi, SlotChoiceGrowthReplacementAndFailures) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        out("auto", loadimage("ship"), loadimage("ship.jpg"))
+        out("explicit", loadimage(7, "wide.png"), loadimage(3, "ship"), createimage(4, 4))
+        out("size", imagewidth(7), imageheight(7), imagewidth(2), imageheight(2))
+        out("replace", loadimage(7, "ship.IMG"), loadimage(7, "ship"), imagewidth(7))
+        out("fail", loadimage(7, "missing"), imagewidth(7), loadimage(7), loadimage(), imagewidth(0))
+        out("range", loadimage(2500, "ship"), loadimage(-1, "ship"), createimage(2000, 1, 1),
+            destroyimage(2000), destroyimage(5), imageheight(99), imagewidth(-1))
+        out("truncate", loadimage(5.9, "ship"), imagewidth(5), loadimage(-0.5, "wide"), imagewidth(0))
+        for i = 1, 2000 do createimage(1, 1) end
+        out("full", loadimage("ship"), createimage(2, 2))
+        function onmainloop() end
+    )");
+    const RunResult r = game.run(2);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:auto 0 1",
+                              "T:explicit 7 3 2",
+                              "T:size 5 3 4 4",
+                              "T:replace false 7 4",
+                              "T:fail false 0 false false 4",
+                              "T:range false false false false true 0 0",
+                              "T:truncate 5 4 0 5",
+                              "T:full false false",
+                          }));
+    // Growth to exactly index + 1, reported once per growth: 0 to 1, 1 to 2, 2 to 8, then
+    // one slot at a time while the loop fills the table.
+    const auto growth = r.startingWith("REALLOCATE SURFACES FROM");
+    ASSERT_EQ(growth.size(), 3u + 1992u) << r.text();
+    EXPECT_EQ(growth[3], "REALLOCATE SURFACES FROM 8 TO 9");
+    expectLines(r, {
+                       "REALLOCATE SURFACES FROM 0 TO 1",
+                       "INF||REALLOCATE SURFACES FROM 1 TO 2",
+                       "INF||REALLOCATE SURFACES FROM 2 TO 8",
+                       "INF||REALLOCATE SURFACES FROM 1999 TO 2000",
+                       "LOADED IMAGE 0 - ship.img",
+                       "INF||LOADED IMAGE 1 - ship.img",
+                       "INF||LOADED IMAGE 7 - wide.img",
+                       "CANNOT LOAD IMAGE 7",
+                       "ERR||CANNOT LOAD IMAGE 7",
+                       "ERR||CANNOT LOAD IMAGE 0",
+                       "IMAGEWIDTH: IMAGE INDEX NOT LOADED 7",
+                       "ERR||IMAGEWIDTH: IMAGE INDEX NOT LOADED 7",
+                       "LOADIMAGE: OUTBOUND IMAGE INDEX 2500 - MAX: 2000",
+                       "ERR|LOADIMAGE: OUTBOUND IMAGE INDEX 2500 - MAX: 2000",
+                       "ERR|LOADIMAGE: OUTBOUND IMAGE INDEX -1 - MAX: 2000",
+                       "ERR|LOADIMAGE: OUTBOUND IMAGE INDEX 2000 - MAX: 2000",
+                       "CREATEIMAGE: OUTBOUND IMAGE INDEX 2000 - MAX: 2000",
+                       "ERR|CREATEIMAGE: OUTBOUND IMAGE INDEX 2000 - MAX: 2000",
+                       "DESTROYIMAGE: OUTBOUND IMAGE INDEX 2000 - MAX: 2000",
+                       "ERR||DESTROYIMAGE: OUTBOUND IMAGE INDEX 2000 - MAX: 2000",
+                       "IMAGEHEIGHT: IMAGE INDEX NOT LOADED 99",
+                       "ERR|IMAGEHEIGHT: IMAGE INDEX NOT LOADED 99",
+                       "ERR||IMAGEWIDTH: IMAGE INDEX NOT LOADED -1",
+                   });
+    // "ship.IMG" keeps its name and is not in the archive.
+    EXPECT_FALSE(r.has("INF||LOADED IMAGE 7 - ship.IMG"));
+}
+
+// Created images hold the transparent colour, in a frame with blending on as well as from
+// an input callback; imagecolor addresses rows at the padded stride and refuses points
+// outside the image.
+TEST(ImageApi, CreatedImagesAndPixelAccess) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        local function others(index, colour)
+            local n = 0
+            for y = 0, imageheight(index) - 1 do
+                for x = 0, imagewidth(index) - 1 do
+                    if imagecolor(index, x, y) ~= colour then n = n + 1 end
+                end
+            end
+            return n
+        end
+        local magenta = getcolor(255, 0, 255)
+        blending(128)
+        local a = createimage(5, 3)
+        blending(255)
+        out("frame", a, magenta, others(a, magenta))
+        out("zero", createimage(9, 0, 4), imagewidth(9), createimage(-3, 4))
+        -- Odd width: (x, 1) is the pixel below (x, 0), not the padding after row 0.
+        out("write", imagecolor(a, 2, 1, 0, 255, 0), imagecolor(a, 2, 0), imagecolor(a, 2, 1))
+        out("outside", imagecolor(a, 5, 0), imagecolor(a, 5, 0, 255, 255, 255), imagecolor(a, -1, 1, 0, 0, 0),
+            imagecolor(a, 0, 3), others(a, magenta), imagecolor(44, 0, 0))
+        out("mask", colormask(a, 0, 255, 0), colormask(45, 1, 2, 3))
+        function onstylusdown()
+            local b = createimage(3, 2)
+            out("callback", b, others(b, magenta))
+        end
+        function onmainloop() end
+    )");
+    const RunResult r = game.run(4, "3 stylusdown 1 1\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:frame 0 63519 0",
+                              "T:zero 9 0 1",
+                              "T:write true 63519 2016",
+                              "T:outside 0 0 0 0 1 0",
+                              "T:mask true false",
+                              "T:callback 1 0",
+                          }));
+    expectLines(r, {
+                       "UNABLE TO CREATE IMAGES 10 - 9",
+                       "ERR||UNABLE TO CREATE IMAGES 10 - 9",
+                       "ERR||UNABLE TO CREATE IMAGES 10 - 1",
+                       "IMAGECOLOR: IMAGE INDEX NOT LOADED 44",
+                       "ERR|IMAGECOLOR: IMAGE INDEX NOT LOADED 44",
+                       "TRYING TO COLORMASK AN IMAGE NOT LOADED! 45",
+                       "ERR||TRYING TO COLORMASK AN IMAGE NOT LOADED! 45",
+                   });
+}
+
+// Freeing the image that is the render target sends drawing back to the screen, during a
+// frame; outside a frame only the index is reset. Blending reaches the display as the low
+// 8 bits of its argument.
+TEST(ImageApi, RenderTargetFallsBackWhenItsImageIsFreed) {
+    TestGame game;
+    setUpGraphicsGame(game, 8, 4);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        local kept
+        function onmainloop()
+            clear(0, 0, 0)
+            local t = createimage(8, 8)
+            out("target", rendertarget(t), fillrect(0, 0, 8, 8, 255, 255, 255), destroyimage(t))
+            fillrect(0, 0, 2, 4, 0, 255, 0)
+            out("blend", blending(300), blending())
+            fillrect(2, 0, 4, 4, 255, 255, 255)
+            blending(255)
+            out("rt", rendertarget(5), rendertarget())
+            kept = createimage(2, 2)
+            rendertarget(kept)
+        end
+        function onstylusdown() out("free", destroyimage(kept)) end
+    )");
+    const std::string shot = game.dir().path() + "shot.png";
+    const RunResult r = game.run(3, "3 stylusdown 1 1\n", {"--screenshot", shot});
+    EXPECT_EQ(outputs(r),
+              (std::vector<std::string>{"T:target true true true", "T:blend true 44",
+                                        "T:rt false true", "T:free true", "T:target true true true",
+                                        "T:blend true 44", "T:rt false true"}));
+    expectLines(r, {
+                       "INF||RENDERTARGET RESET BECAUSE FREEIMAGE 0",
+                       "ERR||CANNOT RESET RENDERTARGET BECAUSE SCREEN IS NOT SET!",
+                       "TRYING SET RENDER TARGET 5",
+                       "ERR||TRYING SET RENDER TARGET 5",
+                   });
+    const auto image = readPng(shot);
+    ASSERT_TRUE(image);
+    auto rgbAt = [&](int x, int y) {
+        const uint8_t* p = &image->rgb[static_cast<size_t>(3 * (y * image->width + x))];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgbAt(0, 0), (std::vector<int>{0, 255, 0}));
+    const uint16_t mixed = raster::blend(0xFFFF, 0x0000, 44);  // White at alpha 44 over black.
+    const int red = (mixed >> 11) & 0x1F, green = (mixed >> 5) & 0x3F, blue = mixed & 0x1F;
+    EXPECT_EQ(rgbAt(3, 3), (std::vector<int>{(red << 3) | (red >> 2), (green << 2) | (green >> 4),
+                                             (blue << 3) | (blue >> 2)}));
+    EXPECT_EQ(rgbAt(5, 0), (std::vector<int>{0, 0, 0}));
+}
+
+// The clip rectangle returns to the whole target on every change of render target, after
+// the switches inside createimage and drawrotatestretchimage, and at each frame start.
+TEST(ImageApi, ClipRectangleResets) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function clip(name) addconsole("T:" .. name .. " " .. table.concat({clipping()}, " ")) end
+        local img = createimage(10, 6)
+        local sprite = loadimage("sprite")
+        local frames = 0
+        function onmainloop()
+            frames = frames + 1
+            clip("start" .. frames)
+            if frames > 1 then return end
+            clipping(-10, -10, 5000, 5000) clip("wide")
+            clipping(2, 3, 10, 12) clip("set")
+            rendertarget(img) clip("image")
+            clipping(1, 1, 4, 4) rendertarget() clip("screen")
+            clipping(1, 1, 4, 4) createimage(3, 3) clip("create")
+            clipping(1, 1, 4, 4) drawrotatestretchimage(sprite, img, 5, 5, 0, 0, 0, 16, 16) clip("rotstretch")
+            clipping(5, 6, 7, 8)
+        end
+        function onstylusdown() addconsole("T:outside " .. tostring(clipping()) .. " " .. tostring(clipping(0, 0, 1, 1))) end
+    )");
+    const RunResult r = game.run(4, "3 stylusdown 1 1\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:start1 0 0 32 24",
+                              "T:wide 0 0 32 24",
+                              "T:set 2 3 10 12",
+                              "T:image 0 0 10 6",
+                              "T:screen 0 0 32 24",
+                              "T:create 0 0 32 24",
+                              "T:rotstretch 0 0 32 24",
+                              "T:outside false false",
+                              "T:start2 0 0 32 24",
+                              "T:start3 0 0 32 24",
+                          }));
+}
+
+// Drawing into a created image and reading it back: source rectangles cut to the image,
+// angles reduced modulo 360, an empty clip draws nothing, odd argument counts and hostile
+// numbers are answered without harm, and outside a frame nothing draws.
+TEST(ImageApi, DrawingEdgeCases) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        local sprite = loadimage("sprite")
+        local a, b = createimage(20, 20), createimage(20, 20)
+        -- Equal pixels in two images, of which some are not black.
+        local function same(x, y)
+            local drawn = false
+            for yy = 0, 19 do for xx = 0, 19 do
+                if imagecolor(x, xx, yy) ~= imagecolor(y, xx, yy) then return false end
+                drawn = drawn or imagecolor(x, xx, yy) ~= 0
+            end end
+            return drawn
+        end
+        local function draw(target, f, ...) rendertarget(target) clear(0, 0, 0) local r = f(...) rendertarget() return r end
+        local angles = {}
+        for _, pair in ipairs({{-90, 270}, {359.7, 359}, {720, 0}, {-1e300, 232}, {-90, 90}}) do
+            draw(a, drawrotateimage, sprite, 10, 10, pair[1])
+            draw(b, drawrotateimage, sprite, 10, 10, pair[2])
+            angles[#angles + 1] = tostring(same(a, b))
+        end
+        out("angles", table.concat(angles, " "))
+        -- Source rectangle from -4, -4: the image lands at 4, 4, nothing is read before it.
+        draw(a, drawimage, sprite, 0, 0, -4, -4, 100, 100)
+        draw(b, drawimage, sprite, 4, 4)
+        out("cut", same(a, b), draw(a, drawimage, sprite, 0, 0, 1, 1, 1), draw(a, drawimage, sprite, 1e300, -1e300),
+            draw(a, drawimage, sprite, 3, 3, -2147483648, -2147483648, 2147483647, 2147483647))
+        draw(a, drawimage, sprite, -5, -5, 0, 0, 16, 16)
+        draw(b, drawimage, sprite, 0, 0, 5, 5, 16, 16)
+        out("negative", same(a, b))
+        rendertarget(a) clear(0, 0, 8) clipping(0, 0, 0, 0)
+        out("emptyclip", fillrect(0, 0, 20, 20, 255, 255, 255), point(1, 1, 255, 255, 255), drawimage(sprite, 0, 0),
+            fillcircle(5, 5, 5, 255, 255, 255), drawstretchimage(sprite, 0, 0, 16, 16, 0, 0, 20, 20),
+            imagecolor(a, 8, 8))
+        rendertarget(a)
+        out("stretch", drawstretchimage(sprite, 0, 0, 16, 16, 10, 10, 5, 20), drawstretchimage(sprite, 0, 0, 0, 0, 0, 0, 1, 1),
+            drawrotatestretchimage(sprite, 1999, 0, 0, 0, 0, 0, 1, 1), drawrotatestretchimage(1998, a, 0, 0, 0, 0, 0, 1, 1))
+        rendertarget()
+        out("notloaded", drawimage(0 / 0), drawimage(1e300, 0, 0), drawrotateimage(-1, 0, 0, 0))
+        out("poly", poly(255, 0, 0), fillpoly(255, 0, 0), poly(255, 0, 0, 1, 1), fillpoly(255, 0, 0, 1, 1, 2),
+            fillpoly(255, 0, 0, 1, 1, 5, 5), fillpoly(255, 0, 0, 1, 1, 5, 1, 3, 4, 0 / 0, 1e300))
+        out("huge", fillrect(-1e300, -1e300, 1e300, 1e300, 1, 2, 3), line(-2147483648, 0, 2147483647, 23, 1, 2, 3),
+            rect(-2147483648, -2147483648, 2147483647, 2147483647, 1, 2, 3), circle(16, 12, 1e9, 1, 2, 3),
+            fillcircle(16, 12, 100000, 1, 2, 3), drawrotateimage(sprite, 2147483647, -2147483648, 45),
+            drawstretchimage(sprite, -2147483648, 0, 2147483647, 16, 0, 0, 20, 20),
+            drawstretchimage(sprite, 0, 0, 16, 16, -2147483648, -2147483648, 2147483647, 2147483647))
+        -- The work image as its own source, and as the render target.
+        rendertarget(a)
+        out("overlap", drawrotatestretchimage(b, b, 10, 10, 45, 0, 0, 20, 20),
+            drawrotatestretchimage(sprite, a, 10, 10, 0, 0, 0, 16, 16))
+        rendertarget()
+        function onmainloop() end
+        function onstylusdown()
+            out("outside", clear(1, 2, 3), point(1, 1, 1, 1, 1), fillrect(0, 0, 5, 5, 1, 1, 1), drawimage(sprite, 0, 0),
+                drawrotatestretchimage(sprite, a, 0, 0, 0, 0, 0, 16, 16), rendertarget(), rendertarget(a),
+                blending(7), blending(), imagewidth(sprite), getcolor(0, 0, 256))
+        end
+    )");
+    const RunResult r = game.run(4, "3 stylusdown 1 1\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:angles true true true true false",
+                              "T:cut true true true true",
+                              "T:negative true",
+                              "T:emptyclip true true true true true 1",
+                              "T:stretch true true false false",
+                              "T:notloaded true false false",
+                              "T:poly true true true true true true",
+                              "T:huge true true true true true true true true",
+                              "T:overlap true true",
+                              "T:outside false false false false false false false false 255 16 32",
+                          }));
+    expectLines(r, {
+                       "TRYING TO DRAW AN IMAGE NOT LOADED! 1999",
+                       "ERR||TRYING TO DRAW AN IMAGE NOT LOADED! 1998",
+                       "ERR||TRYING TO DRAW AN IMAGE NOT LOADED! 2147483647",
+                       "ERR||TRYING TO DRAW AN IMAGE NOT LOADED! -1",
+                   });
+}
+}  // namespace

@@ -1,0 +1,42 @@
+// Image entries for the archive: header and padded RGB565 rows, and the conversion of
+// RGBA pixels with the transparent colour standing in for see-through pixels.
+#include "zempack/ImageEntry.h"
+
+#include "common/Colour.h"
+#include "zempack/PngImage.h"
+
+namespace {
+
+void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeImageEntry(int width, int height, const uint16_t* pixels) {
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t h = height > 0 ? static_cast<size_t>(height) : 0;
+    const size_t stride = (2 * w + 3) & ~size_t(3);
+    std::vector<uint8_t> entry(16 + stride * h, 0);
+    putU32(entry, 0, static_cast<uint32_t>(width));
+    putU32(entry, 4, static_cast<uint32_t>(height));
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* row = entry.data() + 16 + y * stride;
+        for (size_t x = 0; x < w; ++x) {
+            const uint16_t pixel = pixels[y * w + x];
+            row[2 * x] = static_cast<uint8_t>(pixel);
+            row[2 * x + 1] = static_cast<uint8_t>(pixel >> 8);
+        }
+    }
+    return entry;
+}
+
+std::vector<uint16_t> rgbaToRgb565(const RgbaImage& image, uint16_t transparent) {
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    std::vector<uint16_t> out(count);
+    for (size_t i = 0; i < count && 4 * i + 3 < image.pixels.size(); ++i) {
+        const uint8_t* p = &image.pixels[4 * i];
+        out[i] = p[3] < 128 ? transparent : packColour(p[0], p[1], p[2]);
+    }
+    return out;
+}
