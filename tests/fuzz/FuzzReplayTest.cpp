@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
 
 namespace fs = std::filesystem;
+
+// Failures name the target rather than its bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
 
 namespace {
 const fs::path kFixtures = fs::path(ZEM_SOURCE_DIR) / "tests/fixtures/fuzz";

@@ -8,6 +8,7 @@ namespace {
 constexpr FuzzTarget kTargets[] = {
     {"archive", fuzzArchive},         {"lzo", fuzzLzoEntry},          {"ini", fuzzIniFile},
     {"events", fuzzEventScript},      {"restext", fuzzResourceText},  {"script", fuzzScriptCalls},
+    {"image", fuzzImageEntry},        {"wav", fuzzWav},               {"mod", fuzzMod},
 };
 }  // namespace
 

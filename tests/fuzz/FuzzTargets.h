@@ -15,6 +15,9 @@ std::string fuzzIniFile(const uint8_t* data, size_t size);      // a settings fi
 std::string fuzzEventScript(const uint8_t* data, size_t size);  // an events file
 std::string fuzzResourceText(const uint8_t* data, size_t size); // a text resource
 std::string fuzzScriptCalls(const uint8_t* data, size_t size);  // calls of script functions
+std::string fuzzImageEntry(const uint8_t* data, size_t size);   // an image entry
+std::string fuzzWav(const uint8_t* data, size_t size);          // a WAVE sound, mixed
+std::string fuzzMod(const uint8_t* data, size_t size);          // a MOD module, mixed
 
 struct FuzzTarget {
     const char* name;  // The harness fuzz/<name>_fuzz.cpp and the fixture folder.

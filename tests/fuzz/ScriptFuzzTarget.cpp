@@ -25,13 +25,69 @@ constexpr size_t kMaxOperations = 64;
 constexpr int kMaxArguments = 7;
 
 // The game the calls run in: callbacks (one raises a number), scripts to include (one
-// includes itself, one does not compile, one raises), a text resource, an empty entry.
+// includes itself, one does not compile, one raises), a text resource, an empty entry,
+// an image, a sound and a module.
 const char* const kMainScript =
     "function onmainloop() frames = (frames or 0) + 1 end\n"
     "function onstylusdown(x, y) openres('text', true) getresline(x) end\n"
     "function onbuttondown(k) include('inc') end\n"
     "function onbuttonup(k) error(k, 0) end\n"
     "function onquit() closeconfig() end\n";
+
+void putLe(std::vector<uint8_t>& out, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 5 x 3 image entry: the 16-byte header, then rows padded to 4 bytes.
+std::vector<uint8_t> imageEntry() {
+    std::vector<uint8_t> out;
+    putLe(out, 5, 4);
+    putLe(out, 3, 4);
+    putLe(out, 0, 4);  // Two words the reader skips.
+    putLe(out, 0, 4);
+    for (int i = 0; i < 3 * 12; ++i) out.push_back(static_cast<uint8_t>(i * 37));
+    return out;
+}
+
+// A mono 8-bit PCM WAVE image of 32 samples.
+std::vector<uint8_t> wavEntry() {
+    std::vector<uint8_t> out{'R', 'I', 'F', 'F'};
+    putLe(out, 36 + 32, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);      // PCM
+    putLe(out, 1, 2);      // mono
+    putLe(out, 8000, 4);   // rate
+    putLe(out, 8000, 4);   // bytes per second
+    putLe(out, 1, 2);      // block
+    putLe(out, 8, 2);      // bits
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putLe(out, 32, 4);
+    for (int i = 0; i < 32; ++i) out.push_back(static_cast<uint8_t>(i & 8 ? 200 : 56));
+    return out;
+}
+
+// A four-channel module: one pattern that strikes a looped square-wave sample.
+std::vector<uint8_t> modEntry() {
+    std::vector<uint8_t> out(20, 0);
+    for (int sample = 0; sample < 31; ++sample) {
+        out.insert(out.end(), 22, 0);
+        const bool used = sample == 0;
+        out.insert(out.end(), {0, static_cast<uint8_t>(used ? 16 : 0), 0, static_cast<uint8_t>(used ? 64 : 0), 0, 0,
+                               0, static_cast<uint8_t>(used ? 16 : 1)});  // length, finetune, volume, loop
+    }
+    out.push_back(1);    // song length
+    out.push_back(127);  // restart
+    out.insert(out.end(), 128, 0);
+    out.insert(out.end(), {'M', '.', 'K', '.'});
+    std::vector<uint8_t> pattern(64 * 4 * 4, 0);
+    pattern[0] = 0x01;  // Sample 1, period 428, on channel 0 of row 0.
+    pattern[1] = 0xAC;
+    pattern[2] = 0x10;
+    out.insert(out.end(), pattern.begin(), pattern.end());
+    for (int i = 0; i < 32; ++i) out.push_back(static_cast<uint8_t>(i < 16 ? 0x40 : 0xC0));
+    return out;
+}
 
 std::vector<uint8_t> gameArchive() {
     const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
@@ -44,6 +100,9 @@ std::vector<uint8_t> gameArchive() {
         {"ignored.zem", bytes("error('must not run')\n"), false},
         {"text", bytes("first line\r\nsecond\rthird\n\nlast"), true},
         {"empty", {}, false},
+        {"x.img", imageEntry(), true},
+        {"x.wav", wavEntry(), false},
+        {"x.mod", modEntry(), true},
     };
     std::vector<uint8_t> archive;
     std::string error;
@@ -57,7 +116,7 @@ const std::vector<std::string>& dictionary() {
         "main.zem", "main", "inc", "inc.zem", "loop", "bad", "raise", "ignored", "text", "empty",
         "missing", "zem.ini", "ZEM.INI", "save", "write", "w", "r", "", ".", "..", "a/b", "a\\b",
         "startup", "fps", "k", std::string("a\0b", 3), "%s%n%d", std::string(300, 'x'),
-        "x.img", "x.wav", "x.mod", "font.ttf",
+        "x", "x.img", "x.png", "x.wav", "x.mod", "font.ttf",
     };
     return words;
 }
