@@ -47,8 +47,8 @@ void setStrictLoading() {
     SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "truncate", SDL_HINT_OVERRIDE);
 }
 
-bool widen(const SDL_AudioSpec& spec, const Uint8* bytes, Uint32 length, PcmBuffer& out) {
-    switch (spec.format) {
+bool widen(const SDL_AudioSpec& wavFormat, const Uint8* bytes, Uint32 length, PcmBuffer& out) {
+    switch (wavFormat.format) {
         case AUDIO_U8:
             out.samples.resize(length);
             for (Uint32 i = 0; i < length; ++i)
@@ -56,7 +56,7 @@ bool widen(const SDL_AudioSpec& spec, const Uint8* bytes, Uint32 length, PcmBuff
             return true;
         case AUDIO_S16LSB:
         case AUDIO_S16MSB: {
-            const bool little = spec.format == AUDIO_S16LSB;
+            const bool little = wavFormat.format == AUDIO_S16LSB;
             out.samples.resize(length / 2);
             for (Uint32 i = 0; i < length / 2; ++i) {
                 const Uint8 lo = bytes[2 * i + (little ? 0 : 1)];
@@ -77,17 +77,17 @@ std::optional<PcmBuffer> decodeWav(const uint8_t* data, size_t size) {
     setStrictLoading();
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &bytes, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(source, 1, &wavFormat, &bytes, &length)) return std::nullopt;
 
     const uint16_t channels = le16(data + 22);
     PcmBuffer pcm;
-    pcm.layout = SampleLayout{spec.freq, spec.channels};
-    bool ok = spec.channels == channels && spec.freq > 0;
+    pcm.layout = SampleLayout{wavFormat.freq, wavFormat.channels};
+    bool ok = wavFormat.channels == channels && wavFormat.freq > 0;
     try {
-        ok = ok && widen(spec, bytes, length, pcm);
+        ok = ok && widen(wavFormat, bytes, length, pcm);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

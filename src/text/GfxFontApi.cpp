@@ -1,4 +1,112 @@
-// Script functions of text. (Skeleton: none yet.)
+// Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont over
+// the script host's bitmap-font table. Entries read plain values, a callee does the
+// work without touching Lua, and results are pushed last.
+#include "common/Colour.h"
+#include "script/LuaArgs.h"
+#include "script/Report.h"
 #include "script/ScriptFunction.h"
+#include "script/ScriptHost.h"
+#include "text/GfxFontTable.h"
 
-std::span<const ScriptFunction> gfxFontFunctions() { return {}; }
+namespace {
+ScriptHost& host() {
+    return *ScriptHost::current();
+}
+
+void reportCannotCreate(int32_t index) {
+    reportPair(kReportError, "CANNOT CREATE GFXFONT %d", "ERR||CANNOT CREATE GFXFONT %d", index);
+}
+
+bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, size_t length,
+                     uint8_t spacing) {
+    ScriptHost& h = host();
+    const Surface* picture = h.images.get(imageIndex);
+    if (!picture) {
+        reportTagged(kReportError, "ERR||LoadGfxFont surface %d not exists!", imageIndex);
+        return false;
+    }
+    if (!GfxFontTable::inRange(index)) {
+        reportPair(kReportError, "LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
+                   "ERR|LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
+                   GfxFontTable::kLimit);
+        return false;
+    }
+    if (!h.gfxFonts.growFor(index, kGfxFontGrowth)) {
+        reportCannotCreate(index);
+        return false;
+    }
+    h.gfxFonts.destroy(index);  // The old font's picture stays with the image table.
+    // Characters that are no text name no glyph.
+    std::unique_ptr<GfxFont> font =
+        GfxFont::create(*picture, characters, length, h.transparentColor);
+    if (!font) {
+        reportCannotCreate(index);
+        return false;
+    }
+    font->setSpacing(spacing);
+    h.gfxFonts.put(index, std::move(font));
+    reportPair(kReportResource, "CREATED GFXFONT %d", "INF||CREATED GFXFONT %d", index);
+    return true;
+}
+
+int loadgfxfont(lua_State* L) {
+    const bool automatic = argCount(L) == 3;
+    const int32_t index = automatic ? host().gfxFonts.automaticIndex() : argInt(L, 1);
+    const int first = automatic ? 1 : 2;
+    const int32_t imageIndex = argInt(L, first);
+    const ArgText characters = argText(L, first + 1);
+    // Only the low 8 bits count, so -1 gives 255 and 256 gives 0.
+    const auto spacing = static_cast<uint8_t>(argInt(L, first + 2) & 0xFF);
+    const bool created =
+        loadGfxFontInto(index, imageIndex, characters.data, characters.length, spacing);
+    if (created) {
+        lua_pushnumber(L, index);
+    } else {
+        lua_pushboolean(L, 0);
+    }
+    return 1;
+}
+
+int drawgfxtext(lua_State* L) {
+    const int32_t index = argInt(L, 1);
+    const int32_t x = argInt(L, 2);
+    const int32_t y = argInt(L, 3);
+    const ArgText text = argText(L, 4);
+    const uint16_t colour =
+        packColour(argInt(L, 5) & 0xFF, argInt(L, 6) & 0xFF, argInt(L, 7) & 0xFF);
+    GfxFont* font = host().gfxFonts.get(index);
+    if (!font) {
+        reportPair(kReportError, "TRYING TO DRAW A GFXFONT NOT LOADED! %d",
+                   "ERR||TRYING TO DRAW A GFXFONT NOT LOADED! %d", index);
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    // Outside a frame there is no display: nothing is drawn and nothing is cut.
+    if (host().screen) font->drawText(*host().screen, x, y, colour, text.data, text.length);
+    return 0;  // Success gives no result at all.
+}
+
+int destroygfxfont(lua_State* L) {
+    const int32_t index = argInt(L, 1);
+    if (!GfxFontTable::inRange(index)) {
+        reportPair(kReportError, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
+                   "ERR||DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
+                   GfxFontTable::kLimit);
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    host().gfxFonts.destroy(index);
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"loadgfxfont", loadgfxfont},
+    {"drawgfxtext", drawgfxtext},
+    {"destroygfxfont", destroygfxfont},
+};
+}  // namespace
+
+std::span<const ScriptFunction> gfxFontFunctions() {
+    return kFunctions;
+}

@@ -1,6 +1,10 @@
-// The bitmap-font table of the script host. (Skeleton: empty.)
+// The bitmap-font table of the script host: 15 slots of fonts cut from images.
 #pragma once
 
-struct GfxFontTable {
-    void destroyAll() {}
-};
+#include "script/IndexTable.h"
+#include "text/GfxFont.h"
+
+using GfxFontTable = IndexTable<GfxFont, 15>;
+
+inline constexpr GrowthTexts kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
+                                            "INF||REALLOCATE GFXFONT FROM %d TO %d"};

@@ -1,4 +1,26 @@
-// Script functions of text. (Skeleton: none yet.)
+// The script function print: text in the built-in font through the host's glyph cache.
+#include "script/LuaArgs.h"
 #include "script/ScriptFunction.h"
+#include "script/ScriptHost.h"
+#include "text/PrintGlyphCache.h"
 
-std::span<const ScriptFunction> printFunctions() { return {}; }
+namespace {
+int print(lua_State* L) {
+    const int32_t x = argInt(L, 1);
+    const int32_t y = argInt(L, 2);
+    const ArgText text = argText(L, 3);  // No text draws nothing.
+    const uint16_t colour = argColour(L, 4);
+    ScriptHost& host = *ScriptHost::current();
+    // Outside a frame there is no display: nothing is drawn.
+    if (host.screen && host.printCache)
+        host.printCache->print(*host.screen, x, y, colour, text.data, text.length);
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+constexpr ScriptFunction kFunctions[] = {{"print", print}};
+}  // namespace
+
+std::span<const ScriptFunction> printFunctions() {
+    return kFunctions;
+}

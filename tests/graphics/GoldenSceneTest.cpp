@@ -26,6 +26,9 @@ TEST(GoldenScene, MatchesTheCommittedPicture) {
     TestGame game;
     setUpGraphicsGame(game, 160, 200);
     game.setMain(script);
+    const std::string face = readText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_FALSE(face.empty());
+    game.addEntry("font.ttf", face);
     const std::string shot = game.dir().path() + "scene.png";
     const RunResult r = game.run(3, "", {"--screenshot", shot});
     EXPECT_TRUE(r.has("T:scene done")) << r.text();

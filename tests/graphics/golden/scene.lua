@@ -1,10 +1,10 @@
 -- The golden scene: every frame draws the same picture on a 160 x 200 screen, and the
 -- last one is compared with scene.png. Each part below draws in its own band and checks
 -- the answers it gets; a failed check logs "T:FAIL <what>". To add a part, append a
--- function to `parts` that draws in a free band (rows 160-199 are free), then
--- regenerate scene.png with ZEM_UPDATE_GOLDEN=1 and look at it before committing.
--- Images packed by the test: sprite.img (16 x 16), arrow.img (11 x 7); the transparent
--- colour is magenta.
+-- function to `parts` that draws in a new band (the screen is full: make it taller),
+-- then regenerate scene.png with ZEM_UPDATE_GOLDEN=1 and look at it before committing.
+-- Entries packed by the test: sprite.img (16 x 16), arrow.img (11 x 7), font.ttf (a
+-- DejaVu face); the transparent colour is magenta.
 
 local function check(what, ok)
     if not ok then addconsole("T:FAIL " .. what) end
@@ -102,6 +102,72 @@ parts[#parts + 1] = function()
     fillrect(112, 124, 124, 156, r, g, b)
     r, g, b = unpack565(imagecolor(sprite, 10, 12))
     fillrect(128, 124, 140, 156, r, g, b)
+end
+
+-- Rows 160-179: a scrolled tile grid drawn from a strip of four 8 x 8 tiles, cut to its
+-- rectangle, with the script's clip rectangle restored afterwards.
+local tiles = createimage(32, 8)
+local grid = creategrid(tiles, 12, 4, 8, 8)
+check("creategrid", grid == 0)
+fillgrid(grid, 0)
+fillgrid(grid, 1, 2, 1, 5, 2)
+fillgrid(grid, 3, 7, 0, 9, 3)
+for i = 0, 11 do gridcell(grid, i, 3, i % 3) end
+gridcell(grid, 11, 0, 2)
+gridcell(grid, 0, 0, -1)
+check("gridcell", gridcell(grid, 11, 0) == 2 and gridcell(grid, 12, 0) == -1)
+parts[#parts + 1] = function()
+    rendertarget(tiles)
+    clear(255, 0, 255)
+    fillrect(0, 0, 8, 8, 200, 60, 60)
+    fillrect(8, 0, 16, 8, 60, 200, 60)
+    fillcircle(12, 4, 3, 255, 255, 255)
+    fillrect(16, 0, 24, 8, 60, 60, 200)
+    point(19, 3, 255, 255, 0)
+    rect(24, 0, 31, 7, 255, 255, 0)
+    rendertarget()
+    clipping(0, 0, 150, 200)
+    gridworldx(grid, 5)
+    gridworldy(grid, -3)
+    check("gridworld", gridworldx(grid) == 5 and gridworldy(grid) == -3)
+    check("drawgrid", drawgrid(grid, 4, 160, 90, 19))
+    local l, t, r, b = clipping()
+    check("grid clip restored", l == 0 and t == 0 and r == 150 and b == 200)
+    gridworldx(grid, -7)
+    gridworldy(grid, 9)
+    blending(128)
+    drawgrid(grid, 100, 160, 56, 19)
+    blending(255)
+    clipping(0, 0, W, H)
+end
+
+-- Rows 180-199: TrueType text, a bitmap font cut from a picture the script draws, and
+-- the built-in font.
+local font = loadfont("font.ttf")
+check("loadfont", font == 0)
+local picture = createimage(10, 7)
+rendertarget(picture)
+clear(255, 0, 255)
+fillrect(0, 0, 3, 1, 255, 255, 255)
+fillrect(4, 0, 9, 1, 255, 255, 255)
+fillrect(1, 2, 2, 7, 255, 255, 255)
+rect(4, 2, 8, 6, 255, 255, 255)
+point(6, 4, 255, 255, 255)
+rendertarget()
+local bitmapFont = loadgfxfont(picture, "IO", 1)
+check("loadgfxfont", bitmapFont == 0)
+parts[#parts + 1] = function()
+    setfont(font, 12, 255, 255, 0)
+    check("textwidth", textwidth(font, "Zem") > 10)
+    check("drawtext", drawtext(font, 4, 196, "Zem"))
+    setfont(font, 9, 120, 200, 255)
+    drawtext(font, 36, 196, "ttf")
+    check("drawgfxtext", drawgfxtext(bitmapFont, 64, 184, "IOOI O", 0, 255, 0) == nil)
+    drawgfxtext(bitmapFont, 64, 192, "OIIO", 255, 128, 0)
+    blending(128)
+    print(100, 184, "hello 42!", 255, 255, 255)
+    blending(255)
+    print(100, 192, "[A-Z] %", 255, 0, 255)
 end
 
 function onmainloop()

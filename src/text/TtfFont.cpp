@@ -1,0 +1,259 @@
+// The TrueType engine: face loading from a private copy of the archive entry, the
+// per-size glyph caches, rendering through FreeType and drawing through GlyphShader.
+#include "text/TtfFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_GLYPH_H
+
+#include <climits>
+#include <new>
+
+#include "common/DebugLog.h"
+#include "framework/Display.h"
+#include "framework/Raster.h"
+#include "storage/ResourceArchive.h"
+
+namespace {
+void logLine(const char* text) {
+    DebugLog::instance().addLine(0, "%s", text);
+}
+
+// Copies 8-bit grey rows (levels 0 .. maxLevel) into `glyph`, scaled to 0..255.
+// Rows are reached through the pitch, which may be negative (bottom row first).
+void copyGreyRows(const FT_Bitmap& bitmap, int maxLevel, CachedGlyph& glyph) {
+    const int width = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    const long pitch = bitmap.pitch;
+    const uint8_t* top = bitmap.buffer + (pitch < 0 ? -pitch * (rows - 1) : 0);
+    for (int j = 0; j < rows; ++j) {
+        const uint8_t* row = top + pitch * j;
+        for (int i = 0; i < width; ++i) {
+            int v = row[i];
+            if (maxLevel != 255) v = (v >= maxLevel ? maxLevel : v) * 255 / maxLevel;
+            glyph.coverage[static_cast<size_t>(j) * static_cast<size_t>(width) +
+                           static_cast<size_t>(i)] = static_cast<uint8_t>(v);
+        }
+    }
+}
+
+// Turns a rendered bitmap of any pixel mode into 8-bit coverage. Modes other than
+// grey (1-bit embedded bitmaps, 2- and 4-bit grey, colour) go through FreeType's
+// converter first, so no row is read beyond what the bitmap holds.
+bool takeCoverage(FT_Library library, const FT_Bitmap& bitmap, CachedGlyph& glyph) {
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.coverage.clear();
+    if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer) {
+        glyph.width = glyph.rows = 0;
+        return true;
+    }
+    try {
+        glyph.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const long absPitch = bitmap.pitch < 0 ? -static_cast<long>(bitmap.pitch) : bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && absPitch >= static_cast<long>(bitmap.width)) {
+        const int levels = bitmap.num_grays > 1 ? bitmap.num_grays : 256;
+        copyGreyRows(bitmap, levels - 1, glyph);
+        return true;
+    }
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    const bool converted = FT_Bitmap_Convert(library, &bitmap, &grey, 1) == 0 &&
+                           grey.pixel_mode == FT_PIXEL_MODE_GRAY && grey.width == bitmap.width &&
+                           grey.rows == bitmap.rows && grey.buffer;
+    if (converted) copyGreyRows(grey, grey.num_grays > 1 ? grey.num_grays - 1 : 255, glyph);
+    FT_Bitmap_Done(library, &grey);
+    return converted;
+}
+
+// A coordinate outside the int range lies outside every surface.
+bool fitsInt(int64_t value) {
+    return value >= INT_MIN && value <= INT_MAX;
+}
+}  // namespace
+
+bool TtfFont::loadFace(const std::string& entryName, const std::string& archiveName) {
+    unload();  // The old face reads the old bytes: close it before they go.
+    try {
+        std::optional<std::vector<uint8_t>> bytes = readEntry(entryName, archiveName);
+        if (!bytes) return false;
+        fontData_ = std::move(*bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!openFace()) return false;
+    logLine("FONT FACE LOADED!");
+    faceLoaded_ = true;
+    setSize(16, 0, 0xFFFF);
+    return true;
+}
+
+bool TtfFont::openFace() {
+    if (FT_New_Memory_Face(library_, fontData_.data(), static_cast<FT_Long>(fontData_.size()), 0,
+                           &face_) != 0) {
+        face_ = nullptr;
+        logLine("CANNOT LOAD FONT FACE");
+        return false;
+    }
+    // FreeType makes a Unicode map current when the face has one; otherwise take the
+    // first map the face lists.
+    bool mapOk = true;
+    if (!face_->charmap && face_->num_charmaps > 0)
+        mapOk = FT_Set_Charmap(face_, face_->charmaps[0]) == 0;
+    if (!mapOk || !face_->charmap) {
+        logLine("CANNOT SET ENCODING");
+        FT_Done_Face(face_);
+        face_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
+    if (!faceLoaded_) {
+        logLine("CANNOT SET FONT SIZE, FACE OR LIBRARY NOT LOADED!");
+        return false;
+    }
+    const bool sane =
+        width >= 0 && width <= kMaxPixelSize && height >= 0 && height <= kMaxPixelSize;
+    if (!sane ||
+        FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(width), static_cast<FT_UInt>(height)) != 0) {
+        logLine("CANNOT SET FONT SIZE, API ERROR!");
+        return false;
+    }
+    FamilyFontCache* found = nullptr;
+    for (const auto& cache : sizeCaches_) {
+        if (cache->pixelWidth == width && cache->pixelHeight == height) {
+            found = cache.get();
+            break;
+        }
+    }
+    if (!found) {
+        auto cache = std::unique_ptr<FamilyFontCache>(new (std::nothrow) FamilyFontCache());
+        if (!cache) {
+            logLine("CANNOT SET FONT SIZE, API ERROR!");
+            return false;
+        }
+        cache->pixelWidth = width;
+        cache->pixelHeight = height;
+        found = cache.get();
+        try {
+            sizeCaches_.push_front(std::move(cache));
+        } catch (const std::bad_alloc&) {
+            logLine("CANNOT SET FONT SIZE, API ERROR!");
+            return false;
+        }
+        DebugLog::instance().addLine(0, "CREATED FAMILY FONT CACHE: %d, %d", width, height);
+    }
+    currentCache_ = found;
+    textColour_ = colour;
+    return true;
+}
+
+bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
+    // A code the map lacks gives index 0, the missing-glyph symbol, drawn like any other.
+    const FT_UInt index = FT_Get_Char_Index(face_, code);
+    if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) {
+        logLine("CANNOT LOAD GLYPH!");
+        return false;
+    }
+    FT_Glyph image = nullptr;
+    if (FT_Get_Glyph(face_->glyph, &image) != 0) {
+        logLine("CANNOT GET GLYPH IMAGE!");
+        return false;
+    }
+    if (FT_Glyph_To_Bitmap(&image, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(image);
+        logLine("CANNOT RENDER GLYPH IMAGE!");
+        return false;
+    }
+    const bool taken =
+        takeCoverage(library_, reinterpret_cast<FT_BitmapGlyph>(image)->bitmap, glyph);
+    FT_Done_Glyph(image);
+    if (!taken) {
+        glyph.coverage.clear();
+        logLine("CANNOT RENDER GLYPH IMAGE!");
+        return false;
+    }
+    // 26.6 metrics: the advance rounded up, the top rounded down, to whole pixels.
+    const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
+    glyph.advance = static_cast<int32_t>(((metrics.horiAdvance + 63) & ~FT_Pos{63}) / 64);
+    glyph.top = static_cast<int32_t>((metrics.horiBearingY & ~FT_Pos{63}) / 64);
+    glyph.cached = true;
+    DebugLog::instance().addLine(0, "CACHED CHAR %d", code);
+    return true;
+}
+
+void TtfFont::drawGlyph(Display& display, const CachedGlyph& glyph, int32_t x, int32_t y) {
+    // The glyph blend replaces the script's blending while the glyph is drawn. The
+    // bitmap's left column goes at x: the horizontal bearing is not applied.
+    display.setShader(&shader_);
+    for (int j = 0; j < glyph.rows; ++j) {
+        const int64_t py = int64_t{y} - glyph.top + j;
+        if (!fitsInt(py)) continue;
+        const uint8_t* row =
+            glyph.coverage.data() + static_cast<size_t>(j) * static_cast<size_t>(glyph.width);
+        for (int i = 0; i < glyph.width; ++i) {
+            const int64_t px = int64_t{x} + i;
+            // Coverage 0 leaves the pixel as it is, so it needs no write.
+            if (row[i] == 0 || !fitsInt(px)) continue;
+            shader_.coverage = row[i];
+            raster::pixel(display.state(), static_cast<int>(px), static_cast<int>(py), textColour_);
+        }
+    }
+    display.setBlending(255);
+}
+
+bool TtfFont::drawChar(Display* display, int32_t x, int32_t y, uint8_t code) {
+    if (!faceLoaded_) {
+        logLine("CANNOT DRAW CHAR, FACE OR LIBRARY NOT LOADED!");
+        return false;
+    }
+    if (code == 255) {
+        DebugLog::instance().addLine(0, "DRAWCHAR CODE NOT CACHABLE %d", 255);
+        return false;
+    }
+    // A face whose only sizes FreeType refused has no glyph cache to draw from.
+    if (!currentCache_) {
+        logLine("CANNOT DRAW CHAR, FONT SIZE NOT SET!");
+        return false;
+    }
+    CachedGlyph& glyph = currentCache_->glyphs[code];
+    if (!glyph.cached && !fillGlyph(glyph, code)) return false;
+    if (display) drawGlyph(*display, glyph, x, y);
+    return true;
+}
+
+int32_t TtfFont::drawText(Display* display, int32_t x, int32_t y, const char* text, size_t length) {
+    // The pen moves in 64 bits so that no string can overflow it; what lies beyond the
+    // int range is off every surface.
+    int64_t pen = x;
+    int64_t total = 0;
+    for (size_t k = 0; k < length && text[k] != '\0'; ++k) {
+        const auto code = static_cast<uint8_t>(text[k]);
+        const int32_t at = fitsInt(pen) ? static_cast<int32_t>(pen) : INT_MAX;
+        if (!drawChar(fitsInt(pen) ? display : nullptr, at, y, code)) continue;
+        const int32_t advance = currentCache_->glyphs[code].advance;
+        pen += advance;
+        total += advance;
+    }
+    return static_cast<int32_t>(total);
+}
+
+void TtfFont::dropCaches() {
+    currentCache_ = nullptr;
+    sizeCaches_.clear();
+}
+
+void TtfFont::unload() {
+    dropCaches();
+    if (face_) FT_Done_Face(face_);
+    face_ = nullptr;
+    faceLoaded_ = false;
+    fontData_.clear();
+    fontData_.shrink_to_fit();
+}
