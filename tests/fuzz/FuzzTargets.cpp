@@ -9,6 +9,7 @@ constexpr FuzzTarget kTargets[] = {
     {"archive", fuzzArchive},         {"lzo", fuzzLzoEntry},          {"ini", fuzzIniFile},
     {"events", fuzzEventScript},      {"restext", fuzzResourceText},  {"script", fuzzScriptCalls},
     {"image", fuzzImageEntry},        {"wav", fuzzWav},               {"mod", fuzzMod},
+    {"ttf", fuzzTtfFont},
 };
 }  // namespace
 

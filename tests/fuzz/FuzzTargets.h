@@ -18,6 +18,7 @@ std::string fuzzScriptCalls(const uint8_t* data, size_t size);  // calls of scri
 std::string fuzzImageEntry(const uint8_t* data, size_t size);   // an image entry
 std::string fuzzWav(const uint8_t* data, size_t size);          // a WAVE sound, mixed
 std::string fuzzMod(const uint8_t* data, size_t size);          // a MOD module, mixed
+std::string fuzzTtfFont(const uint8_t* data, size_t size);      // a TrueType face, drawn
 
 struct FuzzTarget {
     const char* name;  // The harness fuzz/<name>_fuzz.cpp and the fixture folder.

@@ -16,6 +16,7 @@
 #include "framework/Game.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
+#include "fuzz/TinyFont.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 #include "zempack/ArchiveWriter.h"
@@ -26,7 +27,7 @@ constexpr int kMaxArguments = 7;
 
 // The game the calls run in: callbacks (one raises a number), scripts to include (one
 // includes itself, one does not compile, one raises), a text resource, an empty entry,
-// an image, a sound and a module.
+// an image, a sound, a module and a font.
 const char* const kMainScript =
     "function onmainloop() frames = (frames or 0) + 1 end\n"
     "function onstylusdown(x, y) openres('text', true) getresline(x) end\n"
@@ -103,6 +104,7 @@ std::vector<uint8_t> gameArchive() {
         {"x.img", imageEntry(), true},
         {"x.wav", wavEntry(), false},
         {"x.mod", modEntry(), true},
+        {"font.ttf", tinyTrueTypeFace(), true},
     };
     std::vector<uint8_t> archive;
     std::string error;
