@@ -34,7 +34,9 @@ bool EventScript::parse(const std::string& text, std::string& error) {
             return false;
         };
         long frame = 0;
-        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1) return fail("expected FRAME KIND ARGS");
+        // Frame numbers are counted in 32 bits; a larger one would wrap to an early frame.
+        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1 || frame > 0xFFFFFFFFL)
+            return fail("expected FRAME KIND ARGS");
         ScriptedEvent ev;
         ev.frame = static_cast<unsigned>(frame);
         const std::string& kind = parts[1];
