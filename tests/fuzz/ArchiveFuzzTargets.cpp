@@ -54,7 +54,8 @@ std::string readArchive(const std::vector<std::string>& names) {
     if (!archive.open("zem.dat")) return archive.isOpen() ? "open() failed but left it open" : "";
     unsigned sum = 0;
     for (const std::string& name : names)
-        if (std::string problem = probeEntry(archive, name, sum); !problem.empty()) return name + ": " + problem;
+        if (std::string problem = probeEntry(archive, name, sum); !problem.empty())
+            return name + ": " + problem;
     archive.close();
     if (archive.isOpen()) return "close() left it open";
     // The extraction sequence the loaders use.
@@ -78,7 +79,8 @@ std::string fuzzLzoEntry(const uint8_t* data, size_t size) {
     if (mode & 1) {
         // Round trip: our writer compresses, our reader must give back the same bytes.
         const std::string content = bytes.rest();
-        std::vector<ArchiveInput> entries{{"main.zem", std::vector<uint8_t>(content.begin(), content.end()), true}};
+        std::vector<ArchiveInput> entries{
+            {"main.zem", std::vector<uint8_t>(content.begin(), content.end()), true}};
         std::vector<uint8_t> archive;
         std::string error;
         if (!buildArchive(entries, archive, error)) return "writer refused: " + error;

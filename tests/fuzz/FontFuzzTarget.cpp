@@ -38,7 +38,8 @@ std::string fuzzTtfFont(const uint8_t* data, size_t size) {
     ScratchFolder folder;
     std::vector<uint8_t> archive;
     std::string error;
-    if (!buildArchive({{"font.ttf", std::vector<uint8_t>(font.begin(), font.end()), false}}, archive, error))
+    if (!buildArchive({{"font.ttf", std::vector<uint8_t>(font.begin(), font.end()), false}},
+                      archive, error))
         return "writer refused: " + error;
     folder.write("zem.dat", archive.data(), archive.size());
 

@@ -24,7 +24,8 @@ std::vector<uint8_t> longMatchStream(size_t zeros) {
 
 std::vector<uint8_t> compressedArchive(const std::vector<uint8_t>& stream, uint32_t claimedSize) {
     const auto stored = static_cast<uint32_t>(stream.size());
-    return concat({header(1, 12 + 48 + stored), record("main.zem", stored, claimedSize, 48 + stored, 1), stream});
+    return concat({header(1, 12 + 48 + stored),
+                   record("main.zem", stored, claimedSize, 48 + stored, 1), stream});
 }
 
 TEST(FuzzFindings, ExpansionDependsOnTheStreamNotOnTheClaimedSize) {
@@ -43,7 +44,8 @@ TEST(FuzzFindings, ExpansionDependsOnTheStreamNotOnTheClaimedSize) {
         {"three bytes claimed as 4 GiB", compressedArchive(abc, 0xFFFFFFFF), true, "abc"},
         {"the longest match, its exact size", compressedArchive(longMatch, runSize), true, run},
         {"the longest match claimed as 4 GiB", compressedArchive(longMatch, 0xFFFFFFFF), true, run},
-        {"the longest match, one byte too long", compressedArchive(longMatch, runSize - 1), false, ""},
+        {"the longest match, one byte too long", compressedArchive(longMatch, runSize - 1), false,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,7 +68,8 @@ TEST(FuzzFindings, ScriptHostSurvivesLuaRunningOutOfMemoryInFramesAndCallbacks) 
         SCOPED_TRACE(allowance);
         const auto a = static_cast<uint8_t>(allowance);
         // Operations of the script target: [op][allowance][x][y].
-        const std::vector<uint8_t> afterMain{0, 0, 0, 0, 0, a, 0, 0, 1, a, 5, 5, 4, a, 37, 1, 4, a, 37, 0, 0, 0, 0, 0};
+        const std::vector<uint8_t> afterMain{0, 0, 0,  0, 0, a, 0,  0, 1, a, 5, 5,
+                                             4, a, 37, 1, 4, a, 37, 0, 0, 0, 0, 0};
         const std::vector<uint8_t> mainChunk{0, a, 0, 0, 0, 0, 0, 0};
         EXPECT_EQ(fuzzScriptCalls(afterMain.data(), afterMain.size()), "");
         EXPECT_EQ(fuzzScriptCalls(mainChunk.data(), mainChunk.size()), "");

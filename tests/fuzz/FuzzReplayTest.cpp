@@ -16,7 +16,9 @@
 namespace fs = std::filesystem;
 
 // Failures name the target rather than its bytes.
-void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const FuzzTarget& target, std::ostream* out) {
+    *out << target.name;
+}
 
 namespace {
 const fs::path kFixtures = fs::path(ZEM_SOURCE_DIR) / "tests/fixtures/fuzz";
@@ -27,7 +29,8 @@ std::vector<fs::path> inputsIn(const fs::path& folder) {
     std::vector<fs::path> files;
     if (!fs::is_directory(folder)) return files;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() != ".md") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -53,8 +56,11 @@ TEST_P(FuzzReplay, KeptInputsPass) {
     EXPECT_GT(replayed, 0u) << "no seed or fixture for " << target.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(fuzzTargets().begin(), fuzzTargets().end()),
-                         [](const testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
+                         testing::ValuesIn(fuzzTargets().begin(), fuzzTargets().end()),
+                         [](const testing::TestParamInfo<FuzzTarget>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every folder of kept inputs belongs to a target, so no fixture is silently skipped.
 TEST(FuzzFixtures, EveryFolderNamesATarget) {
@@ -63,9 +69,9 @@ TEST(FuzzFixtures, EveryFolderNamesATarget) {
             if (!entry.is_directory()) continue;
             const std::string name = entry.path().filename().string();
             const auto& targets = fuzzTargets();
-            EXPECT_TRUE(std::any_of(targets.begin(), targets.end(),
-                                    [&](const FuzzTarget& t) { return name == t.name; }))
-                << entry.path();
+            EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [&](const FuzzTarget& t) {
+                return name == t.name;
+            })) << entry.path();
         }
     }
 }

@@ -39,9 +39,13 @@ ScratchFolder::ScratchFolder() : previous_(executableDirectory()) {
     setExecutableDirectory(scratchRoot());
 }
 
-ScratchFolder::~ScratchFolder() { setExecutableDirectory(previous_); }
+ScratchFolder::~ScratchFolder() {
+    setExecutableDirectory(previous_);
+}
 
-const std::string& ScratchFolder::path() const { return scratchRoot(); }
+const std::string& ScratchFolder::path() const {
+    return scratchRoot();
+}
 
 void ScratchFolder::write(const std::string& name, const void* bytes, size_t size) const {
     std::ofstream file(path() + name, std::ios::binary | std::ios::trunc);
@@ -57,7 +61,8 @@ std::string ScratchFolder::read(const std::string& name) const {
 
 void ScratchFolder::clear() const {
     std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(path(), ignored)) fs::remove_all(entry.path(), ignored);
+    for (const auto& entry : fs::directory_iterator(path(), ignored))
+        fs::remove_all(entry.path(), ignored);
 }
 
 uint32_t FuzzBytes::u32() {

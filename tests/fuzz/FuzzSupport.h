@@ -9,7 +9,7 @@
 // A process-wide temp folder, made once and removed at exit. While a ScratchFolder
 // lives it is the executable directory; the previous one comes back afterwards.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -26,13 +26,13 @@ public:
     // Removes every file and folder in it.
     void clear() const;
 
-private:
+  private:
     std::string previous_;
 };
 
 // Reads fuzz bytes front to back; past the end every read gives zeros.
 class FuzzBytes {
-public:
+  public:
     FuzzBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool empty() const { return position_ >= size_; }
     size_t remaining() const { return empty() ? 0 : size_ - position_; }
@@ -44,7 +44,7 @@ public:
     // Everything that is left.
     std::string rest() { return text(remaining()); }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t position_ = 0;

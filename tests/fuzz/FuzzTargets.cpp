@@ -6,14 +6,22 @@
 
 namespace {
 constexpr FuzzTarget kTargets[] = {
-    {"archive", fuzzArchive},         {"lzo", fuzzLzoEntry},          {"ini", fuzzIniFile},
-    {"events", fuzzEventScript},      {"restext", fuzzResourceText},  {"script", fuzzScriptCalls},
-    {"image", fuzzImageEntry},        {"wav", fuzzWav},               {"mod", fuzzMod},
+    {"archive", fuzzArchive},
+    {"lzo", fuzzLzoEntry},
+    {"ini", fuzzIniFile},
+    {"events", fuzzEventScript},
+    {"restext", fuzzResourceText},
+    {"script", fuzzScriptCalls},
+    {"image", fuzzImageEntry},
+    {"wav", fuzzWav},
+    {"mod", fuzzMod},
     {"ttf", fuzzTtfFont},
 };
 }  // namespace
 
-std::span<const FuzzTarget> fuzzTargets() { return kTargets; }
+std::span<const FuzzTarget> fuzzTargets() {
+    return kTargets;
+}
 
 int runFuzzTarget(std::string (*run)(const uint8_t*, size_t), const uint8_t* data, size_t size) {
     const std::string problem = run(data, size);

@@ -42,14 +42,17 @@ std::string fuzzImageEntry(const uint8_t* data, size_t size) {
     const auto surface = decodeImageEntry(data, size);
     if (surface) {
         if (size < kImageEntryHeaderSize) return "a surface from an entry shorter than its header";
-        if (surface->width <= 0 || surface->height <= 0) return "a surface with a side not positive";
-        if (surface->stride != Surface::strideFor(surface->width)) return "a stride that is not the padded width";
+        if (surface->width <= 0 || surface->height <= 0)
+            return "a surface with a side not positive";
+        if (surface->stride != Surface::strideFor(surface->width))
+            return "a stride that is not the padded width";
         // The surface starts with the payload, then zeros up to its last byte (a header
         // may ask for hundreds of megabytes, so only the ends of the zeros are read).
         const size_t payload = size - kImageEntryHeaderSize;
         const size_t copied = std::min(payload, surface->byteSize());
         const uint8_t* bytes = surface->bytes();
-        if (std::memcmp(bytes, data + kImageEntryHeaderSize, copied) != 0) return "payload not copied";
+        if (std::memcmp(bytes, data + kImageEntryHeaderSize, copied) != 0)
+            return "payload not copied";
         const size_t last = surface->byteSize() - 1;
         for (size_t i = copied; i < surface->byteSize() && i < copied + 64; ++i)
             if (bytes[i] != 0) return "a surface byte after the payload not zero";
@@ -73,14 +76,17 @@ std::string fuzzWav(const uint8_t* data, size_t size) {
     const auto decoded = decodeWav(wavData, wav.size());
     if (decoded) {
         const int channels = decoded->layout.channels;
-        if (channels != 1 && channels != 2) return "decoded channel count " + std::to_string(channels);
+        if (channels != 1 && channels != 2)
+            return "decoded channel count " + std::to_string(channels);
         if (decoded->layout.frequency <= 0) return "decoded rate not positive";
-        if (decoded->samples.size() % static_cast<size_t>(channels) != 0) return "a partial frame decoded";
+        if (decoded->samples.size() % static_cast<size_t>(channels) != 0)
+            return "a partial frame decoded";
     }
     Sound sound;
     const bool loaded = sound.loadWav(wavData, wav.size(), format.layout);
     if (loaded && !decoded) return "a sound loaded from data the decoder refuses";
-    if (loaded && !(sound.samples()->layout == format.layout)) return "sound not in the layout asked for";
+    if (loaded && !(sound.samples()->layout == format.layout))
+        return "sound not in the layout asked for";
 
     Mixer mixer;
     if (!mixer.open(format, 1, 2)) return "mixer refused a usual format";

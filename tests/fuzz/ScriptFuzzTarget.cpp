@@ -56,12 +56,12 @@ std::vector<uint8_t> wavEntry() {
     putLe(out, 36 + 32, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     putLe(out, 16, 4);
-    putLe(out, 1, 2);      // PCM
-    putLe(out, 1, 2);      // mono
-    putLe(out, 8000, 4);   // rate
-    putLe(out, 8000, 4);   // bytes per second
-    putLe(out, 1, 2);      // block
-    putLe(out, 8, 2);      // bits
+    putLe(out, 1, 2);     // PCM
+    putLe(out, 1, 2);     // mono
+    putLe(out, 8000, 4);  // rate
+    putLe(out, 8000, 4);  // bytes per second
+    putLe(out, 1, 2);     // block
+    putLe(out, 8, 2);     // bits
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     putLe(out, 32, 4);
     for (int i = 0; i < 32; ++i) out.push_back(static_cast<uint8_t>(i & 8 ? 200 : 56));
@@ -74,8 +74,10 @@ std::vector<uint8_t> modEntry() {
     for (int sample = 0; sample < 31; ++sample) {
         out.insert(out.end(), 22, 0);
         const bool used = sample == 0;
-        out.insert(out.end(), {0, static_cast<uint8_t>(used ? 16 : 0), 0, static_cast<uint8_t>(used ? 64 : 0), 0, 0,
-                               0, static_cast<uint8_t>(used ? 16 : 1)});  // length, finetune, volume, loop
+        out.insert(
+            out.end(),
+            {0, static_cast<uint8_t>(used ? 16 : 0), 0, static_cast<uint8_t>(used ? 64 : 0), 0, 0,
+             0, static_cast<uint8_t>(used ? 16 : 1)});  // length, finetune, volume, loop
     }
     out.push_back(1);    // song length
     out.push_back(127);  // restart
@@ -91,7 +93,9 @@ std::vector<uint8_t> modEntry() {
 }
 
 std::vector<uint8_t> gameArchive() {
-    const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    const auto bytes = [](const std::string& text) {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
     const std::vector<ArchiveInput> entries{
         {"main.zem", bytes(kMainScript), true},
         {"inc.zem", bytes("included = (included or 0) + 1\n"), false},
@@ -115,17 +119,46 @@ std::vector<uint8_t> gameArchive() {
 // Names that reach the interesting paths of the functions that take names.
 const std::vector<std::string>& dictionary() {
     static const std::vector<std::string> words{
-        "main.zem", "main", "inc", "inc.zem", "loop", "bad", "raise", "ignored", "text", "empty",
-        "missing", "zem.ini", "ZEM.INI", "save", "write", "w", "r", "", ".", "..", "a/b", "a\\b",
-        "startup", "fps", "k", std::string("a\0b", 3), "%s%n%d", std::string(300, 'x'),
-        "x", "x.img", "x.png", "x.wav", "x.mod", "font.ttf",
+        "main.zem", "main",
+        "inc",      "inc.zem",
+        "loop",     "bad",
+        "raise",    "ignored",
+        "text",     "empty",
+        "missing",  "zem.ini",
+        "ZEM.INI",  "save",
+        "write",    "w",
+        "r",        "",
+        ".",        "..",
+        "a/b",      "a\\b",
+        "startup",  "fps",
+        "k",        std::string("a\0b", 3),
+        "%s%n%d",   std::string(300, 'x'),
+        "x",        "x.img",
+        "x.png",    "x.wav",
+        "x.mod",    "font.ttf",
     };
     return words;
 }
 
 // Numbers at the edges of the conversions.
-constexpr double kEdgeNumbers[] = {0, 1, -1, 0.5, -0.5, 9, 10, 255, 256, 1999, 2000, 65535, 65536,
-                                   2147483647.0, 2147483648.0, -2147483649.0, 4294967296.0, 1e300,
+constexpr double kEdgeNumbers[] = {0,
+                                   1,
+                                   -1,
+                                   0.5,
+                                   -0.5,
+                                   9,
+                                   10,
+                                   255,
+                                   256,
+                                   1999,
+                                   2000,
+                                   65535,
+                                   65536,
+                                   2147483647.0,
+                                   2147483648.0,
+                                   -2147483649.0,
+                                   4294967296.0,
+                                   1e300,
                                    -1e300};
 
 struct Argument {
@@ -168,12 +201,24 @@ int pushAndCall(lua_State* L) {
     for (int i = 0; i < call->argc; ++i) {
         const Argument& a = call->args[i];
         switch (a.kind) {
-            case Argument::Kind::Nil: lua_pushnil(L); break;
-            case Argument::Kind::Number: lua_pushnumber(L, a.number); break;
-            case Argument::Kind::Text: lua_pushlstring(L, a.text.data(), a.text.size()); break;
-            case Argument::Kind::Flag: lua_pushboolean(L, a.number != 0); break;
-            case Argument::Kind::Table: lua_newtable(L); break;
-            case Argument::Kind::Function: lua_getglobal(L, "print"); break;
+            case Argument::Kind::Nil:
+                lua_pushnil(L);
+                break;
+            case Argument::Kind::Number:
+                lua_pushnumber(L, a.number);
+                break;
+            case Argument::Kind::Text:
+                lua_pushlstring(L, a.text.data(), a.text.size());
+                break;
+            case Argument::Kind::Flag:
+                lua_pushboolean(L, a.number != 0);
+                break;
+            case Argument::Kind::Table:
+                lua_newtable(L);
+                break;
+            case Argument::Kind::Function:
+                lua_getglobal(L, "print");
+                break;
         }
     }
     call->status = lua_pcall(L, call->argc, 0, 0);
@@ -188,20 +233,42 @@ int pushAndCall(lua_State* L) {
 Argument readArgument(FuzzBytes& bytes) {
     Argument a;
     switch (bytes.u8() % 8) {
-        case 0: break;
-        case 1: a.kind = Argument::Kind::Number; a.number = static_cast<int8_t>(bytes.u8()); break;
-        case 2: a.kind = Argument::Kind::Number; a.number = bytes.f64(); break;
-        case 3: a.kind = Argument::Kind::Number; a.number = kEdgeNumbers[bytes.u8() % std::size(kEdgeNumbers)]; break;
-        case 4: a.kind = Argument::Kind::Text; a.text = dictionary()[bytes.u8() % dictionary().size()]; break;
-        case 5: a.kind = Argument::Kind::Text; a.text = bytes.text(bytes.u8() % 32); break;
-        case 6: a.kind = Argument::Kind::Flag; a.number = bytes.u8() & 1; break;
-        case 7: a.kind = bytes.u8() & 1 ? Argument::Kind::Table : Argument::Kind::Function; break;
+        case 0:
+            break;
+        case 1:
+            a.kind = Argument::Kind::Number;
+            a.number = static_cast<int8_t>(bytes.u8());
+            break;
+        case 2:
+            a.kind = Argument::Kind::Number;
+            a.number = bytes.f64();
+            break;
+        case 3:
+            a.kind = Argument::Kind::Number;
+            a.number = kEdgeNumbers[bytes.u8() % std::size(kEdgeNumbers)];
+            break;
+        case 4:
+            a.kind = Argument::Kind::Text;
+            a.text = dictionary()[bytes.u8() % dictionary().size()];
+            break;
+        case 5:
+            a.kind = Argument::Kind::Text;
+            a.text = bytes.text(bytes.u8() % 32);
+            break;
+        case 6:
+            a.kind = Argument::Kind::Flag;
+            a.number = bytes.u8() & 1;
+            break;
+        case 7:
+            a.kind = bytes.u8() & 1 ? Argument::Kind::Table : Argument::Kind::Function;
+            break;
     }
     return a;
 }
 
 // Runs the operations on `host`; the empty text, or the first function that raised.
-std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budget, FuzzBytes& bytes) {
+std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budget,
+                          FuzzBytes& bytes) {
     const std::vector<ScriptFunction> table = scriptFunctionTable();
     const std::span<const char* const> order = scriptFunctionOrder();
     lua_State* L = host.luaState;
@@ -215,11 +282,22 @@ std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budge
         const int x = static_cast<int8_t>(bytes.u8());
         const int y = bytes.u8();
         switch (op % 8) {
-            case 0: display.beginFrame(); host.runFrame(&display); break;
-            case 1: host.stylusDown(x, y); break;
-            case 2: host.stylusMove(x, y); break;
-            case 3: host.stylusUp(x, y); break;
-            case 4: (y & 1 ? host.buttonDown(x) : host.buttonUp(x)); break;
+            case 0:
+                display.beginFrame();
+                host.runFrame(&display);
+                break;
+            case 1:
+                host.stylusDown(x, y);
+                break;
+            case 2:
+                host.stylusMove(x, y);
+                break;
+            case 3:
+                host.stylusUp(x, y);
+                break;
+            case 4:
+                (y & 1 ? host.buttonDown(x) : host.buttonUp(x));
+                break;
             default: {
                 // Chosen by its place in the fixed order of all names, so that a fixture
                 // calls the same function whatever is implemented yet.
@@ -246,7 +324,8 @@ std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budge
                 const bool memoryFailure = call.status == LUA_ERRMEM || outer == LUA_ERRMEM;
                 if (memoryFailure && budget.limited) break;
                 if (outer != 0 || call.status != 0)
-                    return std::string(name) + " raised: " + (call.called ? call.message : "(before the call)");
+                    return std::string(name) +
+                           " raised: " + (call.called ? call.message : "(before the call)");
                 break;
             }
         }

@@ -34,7 +34,8 @@ std::string roundTrip(const ScratchFolder& folder, const std::string& content, u
         file.open();
         readSome(file);
         file.setString(kProbeSection, "k", probe);
-        if (file.getString(kProbeSection, "k", "", 512) != probe) return "stored value not read back";
+        if (file.getString(kProbeSection, "k", "", 512) != probe)
+            return "stored value not read back";
         file.close();
         if (file.isOpen()) return "close() left it open";
     }
@@ -67,7 +68,8 @@ std::string fuzzIniFile(const uint8_t* data, size_t size) {
         if (c != '\n' && c != '\r' && c != '\0') probe += c;
 
     for (const uint8_t k : {uint8_t{0}, key})
-        if (std::string problem = roundTrip(folder, content, k, probe); !problem.empty()) return problem;
+        if (std::string problem = roundTrip(folder, content, k, probe); !problem.empty())
+            return problem;
 
     // The encoded file read plain, and the text coder on its own.
     {
@@ -78,7 +80,8 @@ std::string fuzzIniFile(const uint8_t* data, size_t size) {
     std::string decoded;
     IniFile::decode(content, key, decoded);
     std::string back;
-    if (!IniFile::decode(IniFile::encode(content, key), key, back)) return "encoded text does not decode";
+    if (!IniFile::decode(IniFile::encode(content, key), key, back))
+        return "encoded text does not decode";
     if (back != withoutZeros(content)) return "decode(encode(text)) differs from the text";
     return "";
 }
@@ -88,7 +91,8 @@ std::string fuzzEventScript(const uint8_t* data, size_t size) {
     EventScript script;
     std::string error;
     if (!script.parse(text, error)) {
-        if (error.rfind("events file line ", 0) != 0) return "refusal without a line number: " + error;
+        if (error.rfind("events file line ", 0) != 0)
+            return "refusal without a line number: " + error;
         return "";
     }
     size_t events = 0;
@@ -119,7 +123,8 @@ std::string fuzzResourceText(const uint8_t* data, size_t size) {
     if (lineMode) {
         size_t ends = 0;
         for (size_t i = 0; i < content.size(); ++i) {
-            if (content[i] == '\n' || (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
+            if (content[i] == '\n' ||
+                (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
                 ++ends;
             if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++covered;
         }
@@ -133,8 +138,10 @@ std::string fuzzResourceText(const uint8_t* data, size_t size) {
     const auto whole = text.range(0, text.size());
     if (!whole || *whole != content) return "range(0, size) differs from the text";
     if (const auto part = text.range(first, end)) {
-        if (first < 0 || first > end || end > static_cast<int64_t>(content.size())) return "range outside accepted";
-        if (*part != std::string_view(content).substr(static_cast<size_t>(first), static_cast<size_t>(end - first)))
+        if (first < 0 || first > end || end > static_cast<int64_t>(content.size()))
+            return "range outside accepted";
+        if (*part != std::string_view(content).substr(static_cast<size_t>(first),
+                                                      static_cast<size_t>(end - first)))
             return "range differs from the bytes";
     }
     if (!text.clear() || text.present() || text.size() != 0) return "clear() left the resource";

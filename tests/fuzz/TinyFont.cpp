@@ -45,4 +45,6 @@ constexpr uint8_t kFace[] = {
 };
 }  // namespace
 
-std::vector<uint8_t> tinyTrueTypeFace() { return std::vector<uint8_t>(std::begin(kFace), std::end(kFace)); }
+std::vector<uint8_t> tinyTrueTypeFace() {
+    return std::vector<uint8_t>(std::begin(kFace), std::end(kFace));
+}
