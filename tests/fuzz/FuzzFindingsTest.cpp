@@ -1,14 +1,21 @@
 // The faults the fuzzers found, each held by a direct test beside its replayed fixture:
-// an expansion buffer sized by the record's claim instead of the stream, and Lua running
-// out of memory in the script host's own unprotected calls, which ended the process.
+// an expansion buffer sized by the record's claim instead of the stream, Lua running out
+// of memory in the script host's own unprotected calls, which ended the process, and
+// glyphs of gigabytes from a damaged face.
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <string>
 #include <vector>
 
+#include "framework/Display.h"
 #include "fuzz/FuzzTargets.h"
+#include "fuzz/TinyFont.h"
 #include "storage/ArchiveBytes.h"
 #include "storage/ResourceArchive.h"
+#include "text/TtfFont.h"
 
 namespace {
 using namespace archive_bytes;
@@ -74,5 +81,44 @@ TEST(FuzzFindings, ScriptHostSurvivesLuaRunningOutOfMemoryInFramesAndCallbacks) 
         EXPECT_EQ(fuzzScriptCalls(afterMain.data(), afterMain.size()), "");
         EXPECT_EQ(fuzzScriptCalls(mainChunk.data(), mainChunk.size()), "");
     }
+}
+// The tiny face with another units-per-em in its head table (big-endian, at byte 18).
+std::vector<uint8_t> faceWithUnitsPerEm(uint16_t unitsPerEm) {
+    std::vector<uint8_t> face = tinyTrueTypeFace();
+    const auto u16 = [&](size_t at) { return static_cast<unsigned>(face[at] << 8 | face[at + 1]); };
+    const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    for (size_t record = 12; record < 12 + 16 * u16(4); record += 16) {
+        if (std::string(face.begin() + record, face.begin() + record + 4) != "head") continue;
+        const size_t head = u32(record + 8);
+        face[head + 18] = static_cast<uint8_t>(unitsPerEm >> 8);
+        face[head + 19] = static_cast<uint8_t>(unitsPerEm);
+    }
+    return face;
+}
+
+// With 16 units per em under outlines drawn for 1000, the tiny face's glyphs are over 40
+// em squares tall (the fuzzer's faces of this kind asked for glyphs of a gigabyte): they
+// are refused before rendering, while the same face at 1000 draws as before.
+TEST(FuzzFindings, GlyphsFarLargerThanTheirEmAreRefused) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    const auto display = Display::create(32, 32);
+    for (const uint16_t unitsPerEm : {uint16_t{1000}, uint16_t{16}}) {
+        SCOPED_TRACE(unitsPerEm);
+        GameFolder folder;
+        const std::vector<uint8_t> face = faceWithUnitsPerEm(unitsPerEm);
+        folder.writeArchive(concat({header(1, 12 + 48 + static_cast<uint32_t>(face.size())),
+                                    plainEntry("font.ttf", text(face))}));
+        {
+            TtfFont font(library);
+            ASSERT_TRUE(font.loadFace("font.ttf"));
+            const bool normal = unitsPerEm == 1000;
+            display->beginFrame();
+            EXPECT_EQ(font.drawChar(display.get(), 0, 20, 'A'), normal);
+            EXPECT_EQ(font.currentCache()->glyphs['A'].cached, normal);
+            EXPECT_EQ(font.drawText(nullptr, 0, 0, "AB", 2) > 0, normal);
+        }
+    }
+    FT_Done_FreeType(library);
 }
 }  // namespace
