@@ -3,6 +3,7 @@
 #include "script/ScriptHost.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 #include "audio/SoundSystem.h"
@@ -85,8 +86,15 @@ int registerFunctions(lua_State* L) {
     return 0;
 }
 
+// The error object as text. A number is formatted here as Lua would: converting it in
+// place allocates, and running out of memory there, unprotected, would end the process.
 const char* errorText(lua_State* L) {
-    const char* text = lua_tostring(L, -1);
+    static char number[LUAI_MAXNUMBER2STR];
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(L, -1));
+        return number;
+    }
+    const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
     return text ? text : "(error object is not a string)";
 }
 

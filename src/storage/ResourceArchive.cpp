@@ -5,6 +5,7 @@
 
 #include <lzo/lzo1x.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@ constexpr uint32_t kMagic = 0x617A6C2E;  // ".lza" read as a little-endian word.
 constexpr uint32_t kHeaderSize = 12;
 constexpr uint32_t kRecordSize = 48;
 constexpr size_t kNameField = 32;
+constexpr uint64_t kMaxExpansion = 256;  // More than the most an LZO1X stream byte can yield.
 
 uint32_t readU32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -50,7 +52,11 @@ uint8_t* allocateBytes(uint32_t length) {
 
 bool ArchiveBlob::expand() {
     if (data_) return true;
-    size_t capacity = size_;
+    // An LZO1X stream yields at most 255 bytes per stored byte (a long match spends one
+    // zero byte per 255 bytes of length), so a larger buffer would never be filled: the
+    // bound keeps a tiny damaged record from asking for gigabytes, with the same result.
+    const uint64_t mostPossible = static_cast<uint64_t>(packedSize_) * kMaxExpansion;
+    size_t capacity = static_cast<size_t>(std::min<uint64_t>(size_, mostPossible));
     size_ = 0;
     if (!packedData_ || packedSize_ == 0 || capacity == 0 || !ensureLzo()) return false;
     uint8_t* out = allocateBytes(static_cast<uint32_t>(capacity));

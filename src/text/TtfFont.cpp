@@ -70,6 +70,20 @@ bool takeCoverage(FT_Library library, const FT_Bitmap& bitmap, CachedGlyph& glyp
     return converted;
 }
 
+// Real glyphs stay within a few em squares; a damaged face (a tiny units-per-em, huge
+// coordinates) can ask for glyphs of a gigabyte at any pixel size. Those are refused
+// before rendering, like a glyph FreeType cannot render.
+constexpr FT_Pos kMaxGlyphEms = 8;
+constexpr FT_Pos kGlyphSlack = 64;
+
+bool glyphFitsSize(FT_Glyph image, const FT_Size_Metrics& size) {
+    FT_BBox box;
+    FT_Glyph_Get_CBox(image, FT_GLYPH_BBOX_PIXELS, &box);
+    const FT_Pos em = size.x_ppem > size.y_ppem ? size.x_ppem : size.y_ppem;
+    const FT_Pos limit = kMaxGlyphEms * em + kGlyphSlack;
+    return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
+}
+
 // A coordinate outside the int range lies outside every surface.
 bool fitsInt(int64_t value) {
     return value >= INT_MIN && value <= INT_MAX;
@@ -173,6 +187,11 @@ bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
     FT_Glyph image = nullptr;
     if (FT_Get_Glyph(face_->glyph, &image) != 0) {
         logLine("CANNOT GET GLYPH IMAGE!");
+        return false;
+    }
+    if (!glyphFitsSize(image, face_->size->metrics)) {
+        FT_Done_Glyph(image);
+        logLine("CANNOT RENDER GLYPH IMAGE!");
         return false;
     }
     if (FT_Glyph_To_Bitmap(&image, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {

@@ -26,6 +26,7 @@ TEST(EventScript, RefusesBadLinesWithTheirNumber) {
         "1 stylusdown 1",     "0 keydown 1",     "x keydown 1",         "1 keydown",
         "1 jump 1",           "1 keydown 1.5",   "1 stylusmove -1 0",   "1 close 3",
         "1 keyup 70000",      "-2 keyup 1",      "4294967297 keyup 1",
+        "4294967297 close",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
