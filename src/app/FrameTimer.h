@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class FrameTimer {
-public:
+  public:
     static FrameTimer& instance();
 
     // period = 1000 / fps, fps taken as unsigned 16-bit. Rate 0 would divide by zero:
@@ -14,7 +14,7 @@ public:
     void waitFrame();
     uint16_t period() const { return period_; }
 
-private:
+  private:
     FrameTimer() = default;
     uint16_t period_ = 16;
     uint32_t lastTick_ = 0;

@@ -10,10 +10,14 @@
 
 int RuntimeApp::mapOrientation(long setting) {
     switch (setting) {
-        case 1: return 2;
-        case 2: return 3;
-        case 3: return 1;
-        default: return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 3;
+        case 3:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -73,8 +77,8 @@ void RuntimeApp::onFrame() {
     Display* d = display();
     d->beginFrame();
     if (!scriptHost_) {
-        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
-                                                   &settings_.ignoreIncludeList);
+        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
+                                                   &keyList(), &settings_.ignoreIncludeList);
         scriptHost_->loadMainScript();
     }
     if (scriptHost_) {

@@ -34,7 +34,7 @@ struct RuntimeSettings {
 };
 
 class RuntimeApp : public Game {
-public:
+  public:
     explicit RuntimeApp(const RuntimeOptions& options = {});
     ~RuntimeApp() override;
 
@@ -45,7 +45,7 @@ public:
     // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
     static int mapOrientation(long setting);
 
-protected:
+  protected:
     bool onStart() override;
     void onEnd() override;
     void onFrame() override;
@@ -55,7 +55,7 @@ protected:
     void onStylusMove(int x, int y) override;
     void onStylusUp(int x, int y) override;
 
-private:
+  private:
     std::unique_ptr<ScriptHost> scriptHost_;
     SoundSystem soundSystem_;
     RuntimeSettings settings_;

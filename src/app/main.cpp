@@ -4,4 +4,6 @@
 
 #include "app/CommandLine.h"
 
-int main(int argc, char** argv) { return runZem(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return runZem(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -6,7 +6,8 @@
 uint32_t SystemClock::nowMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
 }
 
@@ -21,5 +22,9 @@ SystemClock systemClock;
 Clock* currentClock = &systemClock;
 }  // namespace
 
-Clock& activeClock() { return *currentClock; }
-void setActiveClock(Clock* clock) { currentClock = clock ? clock : &systemClock; }
+Clock& activeClock() {
+    return *currentClock;
+}
+void setActiveClock(Clock* clock) {
+    currentClock = clock ? clock : &systemClock;
+}

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds from an arbitrary zero point, low 32 bits (it may wrap).
     virtual uint32_t nowMs() = 0;
@@ -14,18 +14,18 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
 };
 
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(uint32_t start = 0) : now_(start) {}
     uint32_t nowMs() override { return now_; }
     void sleepMs(uint32_t ms) override { now_ += ms; }
 
-private:
+  private:
     uint32_t now_;
 };
 
@@ -33,4 +33,6 @@ private:
 Clock& activeClock();
 void setActiveClock(Clock* clock);  // nullptr restores the system clock
 
-inline uint32_t millisecondClock() { return activeClock().nowMs(); }
+inline uint32_t millisecondClock() {
+    return activeClock().nowMs();
+}

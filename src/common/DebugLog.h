@@ -5,7 +5,7 @@
 class Display;
 
 class DebugLog {
-public:
+  public:
     static DebugLog& instance();
 
     void openLog(Display* display);
@@ -16,6 +16,6 @@ public:
     void logStylusDown(int x, int y);
     void logStylusUp(int x, int y);
 
-private:
+  private:
     DebugLog() = default;
 };

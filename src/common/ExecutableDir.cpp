@@ -20,7 +20,9 @@ std::string& storedDirectory() {
 }
 }  // namespace
 
-const std::string& executableDirectory() { return storedDirectory(); }
+const std::string& executableDirectory() {
+    return storedDirectory();
+}
 
 void setExecutableDirectory(const std::string& directory) {
     std::string text = directory.empty() ? std::string("./") : directory;
@@ -28,4 +30,6 @@ void setExecutableDirectory(const std::string& directory) {
     storedDirectory() = text;
 }
 
-std::string userDataDirectory() { return executableDirectory() + "userdata/"; }
+std::string userDataDirectory() {
+    return executableDirectory() + "userdata/";
+}

@@ -12,9 +12,13 @@ LogSinkFunction& sinkFunction() {
 }
 }  // namespace
 
-void setLogSink(LogSinkFunction sink) { sinkFunction() = std::move(sink); }
+void setLogSink(LogSinkFunction sink) {
+    sinkFunction() = std::move(sink);
+}
 
-bool logSinkInstalled() { return static_cast<bool>(sinkFunction()); }
+bool logSinkInstalled() {
+    return static_cast<bool>(sinkFunction());
+}
 
 void emitLogLine(std::string_view line) {
     if (auto& sink = sinkFunction()) sink(line);

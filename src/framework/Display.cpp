@@ -8,7 +8,8 @@ std::unique_ptr<Display> Display::create(int width, int height) {
     auto backBuffer = Surface::create(width, height);
     if (!backBuffer) return nullptr;
     // The screen starts black: a screenshot taken before any frame shows no stale memory.
-    std::memset(backBuffer->bytes(), 0, static_cast<size_t>(backBuffer->stride) * backBuffer->height);
+    std::memset(backBuffer->bytes(), 0,
+                static_cast<size_t>(backBuffer->stride) * backBuffer->height);
     auto display = std::unique_ptr<Display>(new Display());
     display->backBuffer_ = std::move(backBuffer);
     display->setRenderTarget(nullptr);
@@ -22,7 +23,9 @@ Surface* Display::setRenderTarget(Surface* target) {
     return previous;
 }
 
-void Display::resetClip() { state_.clip = Rect{0, 0, state_.target->width, state_.target->height}; }
+void Display::resetClip() {
+    state_.clip = Rect{0, 0, state_.target->width, state_.target->height};
+}
 
 void Display::setClip(const Rect& clip) {
     Rect r;

@@ -8,7 +8,7 @@
 #include "framework/Surface.h"
 
 class Display {
-public:
+  public:
     // A display with a black back buffer; null when the back buffer cannot be created.
     static std::unique_ptr<Display> create(int width, int height);
 
@@ -36,7 +36,7 @@ public:
 
     const DrawState& state() const { return state_; }
 
-private:
+  private:
     std::unique_ptr<Surface> backBuffer_;
     DrawState state_;
 };

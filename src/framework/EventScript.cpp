@@ -34,7 +34,8 @@ bool EventScript::parse(const std::string& text, std::string& error) {
             return false;
         };
         long frame = 0;
-        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1) return fail("expected FRAME KIND ARGS");
+        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1)
+            return fail("expected FRAME KIND ARGS");
         if (frame > 4294967295L) return fail("frame number out of range");
         ScriptedEvent ev;
         ev.frame = static_cast<unsigned>(frame);
@@ -62,7 +63,8 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         if (args.size() != wanted) return fail("wrong number of arguments");
         if (wanted == 2) {
             // Stylus positions travel as unsigned 16-bit window pixels.
-            if (args[0] < 0 || args[0] > 65535 || args[1] < 0 || args[1] > 65535) return fail("position out of range");
+            if (args[0] < 0 || args[0] > 65535 || args[1] < 0 || args[1] > 65535)
+                return fail("position out of range");
             ev.event.x = static_cast<int>(args[0]);
             ev.event.y = static_cast<int>(args[1]);
         } else if (wanted == 1) {

@@ -14,7 +14,7 @@ struct ScriptedEvent {
 };
 
 class EventScript {
-public:
+  public:
     // Parses the text; on a bad line returns false and sets `error` to a message
     // naming the line number. Blank lines and lines starting with '#' are skipped.
     bool parse(const std::string& text, std::string& error);
@@ -24,6 +24,6 @@ public:
     std::vector<InputEvent> eventsBefore(unsigned frame) const;
     bool empty() const { return events_.empty(); }
 
-private:
+  private:
     std::vector<ScriptedEvent> events_;
 };

@@ -45,7 +45,8 @@ int Game::run(Window& window) {
 void Game::shutdown() {
     if (!running_) return;
     running_ = false;
-    if (!screenshotPath_.empty() && display_ && !writePng(screenshotPath_, display_->backBuffer())) {
+    if (!screenshotPath_.empty() && display_ &&
+        !writePng(screenshotPath_, display_->backBuffer())) {
         std::fprintf(stderr, "zem: cannot write screenshot %s\n", screenshotPath_.c_str());
         screenshotFailed_ = true;
     }
@@ -60,12 +61,24 @@ void Game::present() {
 
 void Game::dispatch(const InputEvent& event) {
     switch (event.kind) {
-        case InputEvent::Kind::StylusDown: onStylusDown(event.x, event.y); break;
-        case InputEvent::Kind::StylusMove: onStylusMove(event.x, event.y); break;
-        case InputEvent::Kind::StylusUp: onStylusUp(event.x, event.y); break;
-        case InputEvent::Kind::KeyDown: onKeyDown(event.key); break;
-        case InputEvent::Kind::KeyUp: onKeyUp(event.key); break;
-        case InputEvent::Kind::Close: shutdown(); break;
+        case InputEvent::Kind::StylusDown:
+            onStylusDown(event.x, event.y);
+            break;
+        case InputEvent::Kind::StylusMove:
+            onStylusMove(event.x, event.y);
+            break;
+        case InputEvent::Kind::StylusUp:
+            onStylusUp(event.x, event.y);
+            break;
+        case InputEvent::Kind::KeyDown:
+            onKeyDown(event.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            onKeyUp(event.key);
+            break;
+        case InputEvent::Kind::Close:
+            shutdown();
+            break;
     }
 }
 

@@ -21,14 +21,17 @@ struct KeyList {
 };
 
 class Game {
-public:
+  public:
     Game() = default;
     virtual ~Game() = default;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     void setTitle(const std::string& title) { title_ = title; }
-    void setSize(int width, int height) { width_ = width; height_ = height; }
+    void setSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     void setOrientation(int orientation) { orientation_ = orientation; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -52,7 +55,7 @@ public:
     const KeyList& keyList() const { return keyList_; }
     unsigned frameNumber() const { return frameNumber_; }
 
-protected:
+  protected:
     // Shows the back buffer.
     void present();
 
@@ -68,7 +71,7 @@ protected:
     virtual void onStylusMove(int, int) {}
     virtual void onStylusUp(int, int) {}
 
-private:
+  private:
     void dispatch(const InputEvent& event);
     void fatal(const std::string& message);
 

@@ -5,7 +5,7 @@
 #include "framework/Window.h"
 
 class HeadlessWindow : public Window {
-public:
+  public:
     bool create(const std::string&, int, int, int) override { return true; }
     void pollEvents(const std::function<void(const InputEvent&)>&) override {}
     bool isActive() override { return true; }

@@ -25,7 +25,8 @@ bool usable(const Surface& image) {
 // The smallest j with a + b j >= low, for b > 0: estimated in floating point (cheaper
 // than an integer division) and settled exactly.
 int64_t firstAtLeast(int64_t a, int64_t b, int64_t low) {
-    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(low - a) / static_cast<double>(b)));
+    int64_t j =
+        static_cast<int64_t>(std::ceil(static_cast<double>(low - a) / static_cast<double>(b)));
     while (a + b * (j - 1) >= low) --j;
     while (a + b * j < low) ++j;
     return j;

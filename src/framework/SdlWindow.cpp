@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-SdlWindow::~SdlWindow() { destroy(); }
+SdlWindow::~SdlWindow() {
+    destroy();
+}
 
 bool SdlWindow::create(const std::string& title, int width, int height, int) {
     width_ = width;
@@ -18,8 +20,8 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
         // Leave room for the window decorations.
         scale = std::max(1, std::min((usable.w - 16) / width, (usable.h - 64) / height));
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale, height * scale, SDL_WINDOW_SHOWN);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -30,7 +32,8 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
     if (!texture_) {
         destroy();
         return false;
@@ -43,29 +46,48 @@ int SdlWindow::virtualKey(int key) {
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
     switch (key) {
-        case SDLK_UP: return 38;
-        case SDLK_DOWN: return 40;
-        case SDLK_LEFT: return 37;
-        case SDLK_RIGHT: return 39;
+        case SDLK_UP:
+            return 38;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_RIGHT:
+            return 39;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_SPACE: return 32;
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_SPACE:
+            return 32;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
+        case SDLK_RCTRL:
+            return 17;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return 16;
+        case SDLK_RSHIFT:
+            return 16;
         case SDLK_LALT:
-        case SDLK_RALT: return 18;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_HOME: return 36;
-        case SDLK_END: return 35;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        default: return 0;
+        case SDLK_RALT:
+            return 18;
+        case SDLK_ESCAPE:
+            return 27;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_END:
+            return 35;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_INSERT:
+            return 45;
+        case SDLK_DELETE:
+            return 46;
+        default:
+            return 0;
     }
 }
 
@@ -89,14 +111,17 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
                 if (e.key.repeat) break;  // Held-key repeats are dropped.
                 ev.key = virtualKey(e.key.keysym.sym);
                 if (ev.key == 0) break;
-                ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+                ev.kind =
+                    e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
                 deliver(ev);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Only the left button is the stylus, and it is lifted only once put down.
-                if (e.button.button != SDL_BUTTON_LEFT || stylusDown_ == (e.type == SDL_MOUSEBUTTONDOWN)) break;
+                if (e.button.button != SDL_BUTTON_LEFT ||
+                    stylusDown_ == (e.type == SDL_MOUSEBUTTONDOWN))
+                    break;
                 onScreen(ev, e.button.x, e.button.y);
                 stylusDown_ = e.type == SDL_MOUSEBUTTONDOWN;
                 ev.kind = stylusDown_ ? InputEvent::Kind::StylusDown : InputEvent::Kind::StylusUp;
@@ -108,12 +133,15 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
                 ev.kind = InputEvent::Kind::StylusMove;
                 deliver(ev);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void SdlWindow::waitEvents() { SDL_WaitEventTimeout(nullptr, 50); }
+void SdlWindow::waitEvents() {
+    SDL_WaitEventTimeout(nullptr, 50);
+}
 
 bool SdlWindow::isActive() {
     if (!window_) return false;

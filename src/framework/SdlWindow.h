@@ -9,7 +9,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 class SdlWindow : public Window {
-public:
+  public:
     ~SdlWindow() override;
     bool create(const std::string& title, int width, int height, int orientation) override;
     void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
@@ -22,7 +22,7 @@ public:
     // The virtual-key code of an SDL key, or 0 when the key has none.
     static int virtualKey(int sdlKeycode);
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -20,7 +20,9 @@ struct Surface {
     static int strideFor(int width) { return (2 * width + 3) & ~3; }
 
     uint16_t* row(int y) { return memory.get() + static_cast<size_t>(y) * (stride / 2); }
-    const uint16_t* row(int y) const { return memory.get() + static_cast<size_t>(y) * (stride / 2); }
+    const uint16_t* row(int y) const {
+        return memory.get() + static_cast<size_t>(y) * (stride / 2);
+    }
     uint8_t* bytes() { return reinterpret_cast<uint8_t*>(memory.get()); }
     const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(memory.get()); }
     size_t byteSize() const { return static_cast<size_t>(stride) * static_cast<size_t>(height); }

@@ -8,7 +8,7 @@
 #include "framework/Surface.h"
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
 
     // Creates the window; false when that fails.

@@ -18,14 +18,16 @@ struct GrowthTexts {
 
 template <class T, int N>
 class IndexTable {
-public:
+  public:
     static constexpr int kLimit = N;
 
     int slotCount() const { return static_cast<int>(slots_.size()); }
     static bool inRange(int index) { return index >= 0 && index < N; }
     bool isUsed(int index) const { return inRange(index) && used_[static_cast<size_t>(index)]; }
     // The object of a used slot, else null.
-    T* get(int index) const { return isUsed(index) ? slots_[static_cast<size_t>(index)].get() : nullptr; }
+    T* get(int index) const {
+        return isUsed(index) ? slots_[static_cast<size_t>(index)].get() : nullptr;
+    }
 
     // The lowest free index, or N when every slot is used.
     int automaticIndex() const {
@@ -75,7 +77,7 @@ public:
             if (used_[static_cast<size_t>(i)]) f(i, *slots_[static_cast<size_t>(i)]);
     }
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> slots_;
     std::array<bool, N> used_{};
 };

@@ -7,24 +7,41 @@
 #include "script/ScriptHost.h"
 
 namespace {
-ScriptHost& host() { return *ScriptHost::current(); }
+ScriptHost& host() {
+    return *ScriptHost::current();
+}
 
 int pushKey(lua_State* L, int16_t code) {
     lua_pushnumber(L, code);
     return 1;
 }
 
-int keyleft(lua_State* L) { return pushKey(L, host().keyList->left); }
-int keyright(lua_State* L) { return pushKey(L, host().keyList->right); }
-int keydown(lua_State* L) { return pushKey(L, host().keyList->down); }
-int keyup(lua_State* L) { return pushKey(L, host().keyList->up); }
-int keyfire1(lua_State* L) { return pushKey(L, host().keyList->action[1]); }
-int keyfire2(lua_State* L) { return pushKey(L, host().keyList->action[2]); }
-int keyfire3(lua_State* L) { return pushKey(L, host().keyList->action[3]); }
+int keyleft(lua_State* L) {
+    return pushKey(L, host().keyList->left);
+}
+int keyright(lua_State* L) {
+    return pushKey(L, host().keyList->right);
+}
+int keydown(lua_State* L) {
+    return pushKey(L, host().keyList->down);
+}
+int keyup(lua_State* L) {
+    return pushKey(L, host().keyList->up);
+}
+int keyfire1(lua_State* L) {
+    return pushKey(L, host().keyList->action[1]);
+}
+int keyfire2(lua_State* L) {
+    return pushKey(L, host().keyList->action[2]);
+}
+int keyfire3(lua_State* L) {
+    return pushKey(L, host().keyList->action[3]);
+}
 
 int numkeypress(lua_State* L) {
     const int32_t code = argInt(L, 1);
-    const uint16_t count = code >= 0 && code <= 254 ? host().buttonCounters[static_cast<size_t>(code)] : 0;
+    const uint16_t count =
+        code >= 0 && code <= 254 ? host().buttonCounters[static_cast<size_t>(code)] : 0;
     lua_pushnumber(L, count);
     return 1;
 }
@@ -45,9 +62,11 @@ int mousey(lua_State* L) {
 }
 
 int mousein(lua_State* L) {
-    const int32_t left = argInt(L, 1), top = argInt(L, 2), right = argInt(L, 3), bottom = argInt(L, 4);
+    const int32_t left = argInt(L, 1), top = argInt(L, 2), right = argInt(L, 3),
+                  bottom = argInt(L, 4);
     const ScriptHost& h = host();
-    lua_pushboolean(L, left <= h.stylusX && h.stylusX <= right && top <= h.stylusY && h.stylusY <= bottom);
+    lua_pushboolean(
+        L, left <= h.stylusX && h.stylusX <= right && top <= h.stylusY && h.stylusY <= bottom);
     return 1;
 }
 
@@ -100,4 +119,6 @@ constexpr ScriptFunction kFunctions[] = {
 };
 }  // namespace
 
-std::span<const ScriptFunction> inputFunctions() { return kFunctions; }
+std::span<const ScriptFunction> inputFunctions() {
+    return kFunctions;
+}

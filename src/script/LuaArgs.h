@@ -37,11 +37,21 @@ inline uint32_t toUint32(double value) {
     return static_cast<uint32_t>(value);
 }
 
-inline int argCount(lua_State* L) { return lua_gettop(L); }
-inline double argNumber(lua_State* L, int index) { return lua_tonumber(L, index); }
-inline int32_t argInt(lua_State* L, int index) { return toInt32(lua_tonumber(L, index)); }
-inline uint32_t argUnsigned(lua_State* L, int index) { return toUint32(lua_tonumber(L, index)); }
-inline bool argFlag(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+inline int argCount(lua_State* L) {
+    return lua_gettop(L);
+}
+inline double argNumber(lua_State* L, int index) {
+    return lua_tonumber(L, index);
+}
+inline int32_t argInt(lua_State* L, int index) {
+    return toInt32(lua_tonumber(L, index));
+}
+inline uint32_t argUnsigned(lua_State* L, int index) {
+    return toUint32(lua_tonumber(L, index));
+}
+inline bool argFlag(lua_State* L, int index) {
+    return lua_toboolean(L, index) != 0;
+}
 
 // Three numbers red, green, blue from `index` on, packed to RGB565.
 inline uint16_t argColour(lua_State* L, int index) {
@@ -61,6 +71,7 @@ struct ArgText {
 inline ArgText argText(lua_State* L, int index) {
     ArgText text;
     const int type = lua_type(L, index);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) text.data = lua_tolstring(L, index, &text.length);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER)
+        text.data = lua_tolstring(L, index, &text.length);
     return text;
 }

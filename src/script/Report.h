@@ -4,9 +4,9 @@
 #pragma once
 
 enum ReportLevel {
-    kReportError = 0,  // "ERR||" failures.
+    kReportError = 0,      // "ERR||" failures.
     kReportMilestone = 2,  // "INF||" script milestones.
-    kReportResource = 3,  // "INF||" resource events.
+    kReportResource = 3,   // "INF||" resource events.
 };
 
 // Both texts take the same arguments; the tagged format is the one the compiler checks.

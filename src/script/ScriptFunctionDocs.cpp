@@ -16,6 +16,8 @@ constexpr const char* kGrid = "Tile grids";
 constexpr const char* kRes = "Text resources";
 constexpr const char* kFiles = "User data files";
 
+// One entry a line, so the table reads like the reference it generates.
+// clang-format off
 constexpr ScriptFunctionDoc kDocs[] = {
     {kInput, "keyleft", "", "number", "The key code of the left direction key (37); compare with `onbuttondown`'s code or pass to `numkeypress`."},
     {kInput, "keyright", "", "number", "The key code of the right direction key (39)."},
@@ -110,9 +112,12 @@ constexpr ScriptFunctionDoc kDocs[] = {
     {kFiles, "fileexists", "name", "boolean", "Whether userdata/name.zemff exists."},
     {kFiles, "deletefile", "name", "boolean", "Deletes userdata/name.zemff."},
 };
+// clang-format on
 }  // namespace
 
-std::span<const ScriptFunctionDoc> scriptFunctionDocs() { return kDocs; }
+std::span<const ScriptFunctionDoc> scriptFunctionDocs() {
+    return kDocs;
+}
 
 std::string apiReferenceMarkdown() {
     std::string out =
@@ -134,9 +139,11 @@ std::string apiReferenceMarkdown() {
         byGroup[d.group].push_back(&d);
     }
     for (const char* group : groups) {
-        out += "\n## " + std::string(group) + "\n\n| function | arguments | result | what it does |\n|---|---|---|---|\n";
+        out += "\n## " + std::string(group) +
+               "\n\n| function | arguments | result | what it does |\n|---|---|---|---|\n";
         for (const ScriptFunctionDoc* d : byGroup[group]) {
-            out += "| `" + std::string(d->name) + "` | " + d->arguments + " | " + d->result + " | " + d->summary + " |\n";
+            out += "| `" + std::string(d->name) + "` | " + d->arguments + " | " + d->result +
+                   " | " + d->summary + " |\n";
         }
     }
     return out;

@@ -140,9 +140,11 @@ bool globalIsFunction(lua_State* L, const char* name) {
 }
 }  // namespace
 
-ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound, const KeyList* keys,
-                       const std::string* ignoreList)
-    : soundSystem(sound), transparentColor(transparentColour), keyList(keys),
+ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
+                       const KeyList* keys, const std::string* ignoreList)
+    : soundSystem(sound),
+      transparentColor(transparentColour),
+      keyList(keys),
       ignoreIncludeList(ignoreList) {
     currentHost = this;
     frameworkDisplay = display;
@@ -160,7 +162,8 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
         }
     }
 
-    for (int i = 0; i < 360; ++i) angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
+    for (int i = 0; i < 360; ++i)
+        angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
         const std::vector<ScriptFunction> table = scriptFunctionTable();
@@ -277,8 +280,8 @@ void ScriptHost::notifyQuit() {
     if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
 }
 
-void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat, int argc, int a,
-                                   int b) {
+void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
+                                   int argc, int a, int b) {
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
     if (callGlobal(L, name, argc, a, b) != 0) {

@@ -25,9 +25,9 @@ class Display;
 class SoundSystem;
 
 class ScriptHost {
-public:
-    ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* soundSystem, const KeyList* keyList,
-               const std::string* ignoreIncludeList);
+  public:
+    ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* soundSystem,
+               const KeyList* keyList, const std::string* ignoreIncludeList);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -65,7 +65,7 @@ public:
          hasStylusMove = false, hasButtonUp = false, hasButtonDown = false;
     bool mainPending = false;
     bool mainRan = false;
-    Display* screen = nullptr;  // Set only while a script frame runs.
+    Display* screen = nullptr;            // Set only while a script frame runs.
     Display* frameworkDisplay = nullptr;  // The display, kept only to drop a freed render target.
     std::array<float, 360> angleTable{};
     GfxFontTable gfxFonts;
@@ -88,9 +88,10 @@ public:
     int32_t renderTargetIndex = -1;
     int registeredFunctions = 0;
 
-private:
+  private:
     // Calls the global callback `name` with the numbers given, if the flag allows it.
-    void callInputCallback(bool enabled, const char* name, const char* errorText, int argc, int a, int b);
+    void callInputCallback(bool enabled, const char* name, const char* errorText, int argc, int a,
+                           int b);
 
     static ScriptHost* currentHost;
 };

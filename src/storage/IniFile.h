@@ -7,7 +7,7 @@
 #include <string>
 
 class IniFile {
-public:
+  public:
     // With `besideExecutable` the path is the executable directory plus `name`;
     // otherwise `name` is the full path.
     IniFile(const std::string& name, bool besideExecutable);
@@ -26,8 +26,8 @@ public:
     void close();
 
     // The stored value, or the default; at most `maxLength` characters.
-    std::string getString(const std::string& section, const std::string& key, const char* defaultValue,
-                          size_t maxLength) const;
+    std::string getString(const std::string& section, const std::string& key,
+                          const char* defaultValue, size_t maxLength) const;
     long getNumber(const std::string& section, const std::string& key, long defaultValue) const;
     long getBool(const std::string& section, const std::string& key, long defaultValue) const;
     void setString(const std::string& section, const std::string& key, const std::string& value);
@@ -38,7 +38,7 @@ public:
     // False when the text's length is not a multiple of 3.
     static bool decode(const std::string& text, uint8_t key, std::string& out);
 
-private:
+  private:
     struct Entry {
         std::string key;
         std::string value;

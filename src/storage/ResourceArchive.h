@@ -12,7 +12,7 @@
 
 // One entry in memory: the stored bytes, and after `expand` the content.
 class ArchiveBlob {
-public:
+  public:
     ArchiveBlob() = default;
     ~ArchiveBlob() { release(); }
     ArchiveBlob(const ArchiveBlob&) = delete;
@@ -25,7 +25,7 @@ public:
     void release();
     bool empty() const { return packedData_ == nullptr && data_ == nullptr; }
 
-private:
+  private:
     friend class ResourceArchive;
     uint8_t* packedData_ = nullptr;
     uint32_t packedSize_ = 0;
@@ -36,7 +36,7 @@ private:
 };
 
 class ResourceArchive {
-public:
+  public:
     ResourceArchive() = default;
     ~ResourceArchive() { close(); }
     ResourceArchive(const ResourceArchive&) = delete;
@@ -50,7 +50,7 @@ public:
     bool find(const std::string& entryName, ArchiveBlob& blob);
     bool isOpen() const { return isOpen_; }
 
-private:
+  private:
     // Reads `length` bytes at `offset`; false when they are not all in the file.
     bool readAt(uint64_t offset, uint8_t* out, uint32_t length);
     // Fills `blob` with the stored bytes of the record read at `recordOffset`.

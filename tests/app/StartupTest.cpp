@@ -115,13 +115,15 @@ TEST(Startup, FramesArePacedOnTheClock) {
 }
 
 // Runs the game with a screenshot at shutdown; one 0xRRGGBB value a pixel.
-std::vector<uint32_t> screenshotPixels(TestGame& game, unsigned frames, const std::string& events, RunResult* result) {
+std::vector<uint32_t> screenshotPixels(TestGame& game, unsigned frames, const std::string& events,
+                                       RunResult* result) {
     const std::string shot = game.dir().path() + "shot.png";
     *result = game.run(frames, events, {"--screenshot", shot});
     std::vector<uint32_t> pixels;
     if (const auto image = readPng(shot))
         for (size_t i = 0; i + 2 < image->rgb.size(); i += 3)
-            pixels.push_back(uint32_t{image->rgb[i]} << 16 | uint32_t{image->rgb[i + 1]} << 8 | image->rgb[i + 2]);
+            pixels.push_back(uint32_t{image->rgb[i]} << 16 | uint32_t{image->rgb[i + 1]} << 8 |
+                             image->rgb[i + 2]);
     return pixels;
 }
 
@@ -142,12 +144,15 @@ TEST(Startup, OnlyTheFirstFrameClearsToTheBackground) {
         SCOPED_TRACE(c.name);
         TestGame game;
         game.setIni("[startup]\nbgcolor_1=255\nfps=0\nwindowswidth=8\nwindowsheight=4\n");
-        game.setMain("function onmainloop() if getnumiterations() == 0 then point(0, 0, 255, 255, 255) end end");
+        game.setMain(
+            "function onmainloop() if getnumiterations() == 0 then point(0, 0, 255, 255, 255) end "
+            "end");
         RunResult r;
         const std::vector<uint32_t> pixels = screenshotPixels(game, c.frames, c.events, &r);
         ASSERT_EQ(pixels.size(), 32u);
         EXPECT_EQ(pixels[0], c.firstPixel);
-        for (size_t i = 1; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], c.otherPixels) << "pixel " << i;
+        for (size_t i = 1; i < pixels.size(); ++i)
+            EXPECT_EQ(pixels[i], c.otherPixels) << "pixel " << i;
         EXPECT_TRUE(r.has("FIXING FPS: 0"));
     }
 }
@@ -171,8 +176,10 @@ TEST(Startup, CommandLineErrors) {
         {"--headless", "--events", dir.path() + "missing.txt", dir.path()},
         {"--headless", dir.path() + "no-such-dir"},
         {"a", "b"},
-        {"--headless", "--frames", "1", "--screenshot", dir.path() + "no-such-dir/shot.png", dir.path()},
-        {"--headless", "--frames", "1", "--audio-out", dir.path() + "no-such-dir/mix.wav", dir.path()},
+        {"--headless", "--frames", "1", "--screenshot", dir.path() + "no-such-dir/shot.png",
+         dir.path()},
+        {"--headless", "--frames", "1", "--audio-out", dir.path() + "no-such-dir/mix.wav",
+         dir.path()},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(testing::PrintToString(args));

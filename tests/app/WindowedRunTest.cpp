@@ -13,10 +13,13 @@ TEST(WindowedRun, RunsFramesOnTheDummyDriverAndEndsLikeAClosedWindow) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     TestGame game;
     game.setWindowed(true);
-    game.setMain("function onmainloop() addconsole('T:frame') end function onquit() addconsole('T:quit') end");
+    game.setMain(
+        "function onmainloop() addconsole('T:frame') end function onquit() addconsole('T:quit') "
+        "end");
     const RunResult r = game.run(4);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:frame", "T:frame", "T:frame", "T:quit"}));
+    EXPECT_EQ(r.startingWith("T:"),
+              (std::vector<std::string>{"T:frame", "T:frame", "T:frame", "T:quit"}));
 }
 
 TEST(WindowedRun, WindowThatCannotBeCreatedEndsWith255) {

@@ -7,7 +7,8 @@ namespace {
 TEST(EventScript, ParsesEventsInFileOrderPerFrame) {
     EventScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# input\n3 stylusdown 10 20\n\n3 keydown 37\n5 close\n3 stylusup 10 20\r\n", error))
+    ASSERT_TRUE(script.parse(
+        "# input\n3 stylusdown 10 20\n\n3 keydown 37\n5 close\n3 stylusup 10 20\r\n", error))
         << error;
     const auto frame3 = script.eventsBefore(3);
     ASSERT_EQ(frame3.size(), 3u);
@@ -23,10 +24,9 @@ TEST(EventScript, ParsesEventsInFileOrderPerFrame) {
 
 TEST(EventScript, RefusesBadLinesWithTheirNumber) {
     const char* bad[] = {
-        "1 stylusdown 1",     "0 keydown 1",     "x keydown 1",         "1 keydown",
-        "1 jump 1",           "1 keydown 1.5",   "1 stylusmove -1 0",   "1 close 3",
-        "1 keyup 70000",      "-2 keyup 1",      "4294967297 keyup 1",
-        "4294967297 close",
+        "1 stylusdown 1", "0 keydown 1",   "x keydown 1",        "1 keydown",
+        "1 jump 1",       "1 keydown 1.5", "1 stylusmove -1 0",  "1 close 3",
+        "1 keyup 70000",  "-2 keyup 1",    "4294967297 keyup 1", "4294967297 close",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);

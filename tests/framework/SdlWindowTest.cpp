@@ -20,21 +20,28 @@ Uint32 windowIdOf(const std::string& title) {
 
 std::string describe(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::StylusDown: return "down " + std::to_string(e.x) + "," + std::to_string(e.y);
-        case InputEvent::Kind::StylusMove: return "move " + std::to_string(e.x) + "," + std::to_string(e.y);
-        case InputEvent::Kind::StylusUp: return "up " + std::to_string(e.x) + "," + std::to_string(e.y);
-        case InputEvent::Kind::KeyDown: return "keydown " + std::to_string(e.key);
-        case InputEvent::Kind::KeyUp: return "keyup " + std::to_string(e.key);
-        case InputEvent::Kind::Close: return "close";
+        case InputEvent::Kind::StylusDown:
+            return "down " + std::to_string(e.x) + "," + std::to_string(e.y);
+        case InputEvent::Kind::StylusMove:
+            return "move " + std::to_string(e.x) + "," + std::to_string(e.y);
+        case InputEvent::Kind::StylusUp:
+            return "up " + std::to_string(e.x) + "," + std::to_string(e.y);
+        case InputEvent::Kind::KeyDown:
+            return "keydown " + std::to_string(e.key);
+        case InputEvent::Kind::KeyUp:
+            return "keyup " + std::to_string(e.key);
+        case InputEvent::Kind::Close:
+            return "close";
     }
     return "?";
 }
 
 TEST(SdlWindow, TranslatesKeysToVirtualKeyCodes) {
     const std::pair<int, int> cases[] = {
-        {SDLK_LEFT, 37}, {SDLK_UP, 38},     {SDLK_RIGHT, 39}, {SDLK_DOWN, 40},   {SDLK_RETURN, 13},
-        {SDLK_SPACE, 32}, {SDLK_LCTRL, 17}, {SDLK_RSHIFT, 16}, {SDLK_a, 65},     {SDLK_z, 90},
-        {SDLK_0, 48},    {SDLK_9, 57},      {SDLK_F1, 112},   {SDLK_CAPSLOCK, 0},
+        {SDLK_LEFT, 37},   {SDLK_UP, 38},      {SDLK_RIGHT, 39}, {SDLK_DOWN, 40},
+        {SDLK_RETURN, 13}, {SDLK_SPACE, 32},   {SDLK_LCTRL, 17}, {SDLK_RSHIFT, 16},
+        {SDLK_a, 65},      {SDLK_z, 90},       {SDLK_0, 48},     {SDLK_9, 57},
+        {SDLK_F1, 112},    {SDLK_CAPSLOCK, 0},
     };
     for (const auto& [sdlKey, code] : cases) {
         SCOPED_TRACE(sdlKey);
@@ -86,7 +93,7 @@ TEST(SdlWindow, DeliversInputInBackBufferPixels) {
     key(SDL_KEYDOWN, SDLK_LEFT, 1);  // A held-key repeat.
     key(SDL_KEYUP, SDLK_LEFT, 0);
     key(SDL_KEYDOWN, SDLK_CAPSLOCK, 0);  // No virtual-key code.
-    motion(2 * scale, scale);  // Moving without a press is no stylus.
+    motion(2 * scale, scale);            // Moving without a press is no stylus.
     button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 0);
     button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0);  // Released without a press.
     button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3 * scale + scale / 2, 2 * scale);
@@ -100,8 +107,8 @@ TEST(SdlWindow, DeliversInputInBackBufferPixels) {
 
     std::vector<std::string> seen;
     window.pollEvents([&](const InputEvent& e) { seen.push_back(describe(e)); });
-    EXPECT_EQ(seen, (std::vector<std::string>{"keydown 37", "keyup 37", "down 3,2", "move 5,3", "move 7,0",
-                                              "up 7,3", "close"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"keydown 37", "keyup 37", "down 3,2", "move 5,3",
+                                              "move 7,0", "up 7,3", "close"}));
     window.destroy();
     EXPECT_FALSE(window.isActive());
 }

@@ -97,8 +97,8 @@ TEST(Include, EntryThatDoesNotExpandRunsEmpty) {
     using namespace archive_bytes;
     TestGame game;
     const std::string script = kProbeLua + "out(include('bad'))";
-    game.dir().write("zem.dat", text(archiveOf({plainEntry("main.zem", script),
-                                                unexpandableEntry("bad.zem")})));
+    game.dir().write(
+        "zem.dat", text(archiveOf({plainEntry("main.zem", script), unexpandableEntry("bad.zem")})));
     const RunResult result = game.run(2);
     EXPECT_EQ(probeLines(result), (Lines{"true"}));
     EXPECT_TRUE(result.has("INF||SCRIPT bad.zem LOADED!"));

@@ -8,7 +8,9 @@
 
 namespace {
 // Lines the scripts write with addconsole("T:...").
-std::vector<std::string> outputs(const RunResult& r) { return r.startingWith("T:"); }
+std::vector<std::string> outputs(const RunResult& r) {
+    return r.startingWith("T:");
+}
 
 TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
     TestGame game;
@@ -18,8 +20,11 @@ TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
     )");
     const RunResult r = game.run(4);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:main 0", "T:loop 0", "T:loop 1", "T:loop 2"}));
-    EXPECT_TRUE(r.has("* REGISTERED " + std::to_string(scriptFunctionTable().size()) + " FUNCTIONS")) << r.text();
+    EXPECT_EQ(outputs(r),
+              (std::vector<std::string>{"T:main 0", "T:loop 0", "T:loop 1", "T:loop 2"}));
+    EXPECT_TRUE(
+        r.has("* REGISTERED " + std::to_string(scriptFunctionTable().size()) + " FUNCTIONS"))
+        << r.text();
     EXPECT_TRUE(r.has("MAIN SCRIPT EXTRACTED!"));
     EXPECT_TRUE(r.has("INF||MAIN SCRIPT LOADED!"));
     EXPECT_TRUE(r.has("INF||MAIN SCRIPT EXECUTED!"));
@@ -34,7 +39,9 @@ TEST(ScriptHost, InertStates) {
     };
     const Case cases[] = {
         {"no main script", nullptr, {"CANNOT EXTRACT MAIN SCRIPT!"}},
-        {"empty main script", "", {"FATAL: onmainloop function not found!", "ERR||FATAL: onmainloop function not found!"}},
+        {"empty main script",
+         "",
+         {"FATAL: onmainloop function not found!", "ERR||FATAL: onmainloop function not found!"}},
         {"error after defining onmainloop",
          "function onmainloop() addconsole('T:called') end\nerror('boom')",
          {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"}},
@@ -43,8 +50,10 @@ TEST(ScriptHost, InertStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame game;
-        if (c.main) game.setMain(c.main);
-        else game.addEntry("other.zem", "x = 1");
+        if (c.main)
+            game.setMain(c.main);
+        else
+            game.addEntry("other.zem", "x = 1");
         const RunResult r = game.run(4, "1 stylusdown 1 1\n3 stylusdown 2 2\n3 stylusup 2 2\n");
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(outputs(r).empty()) << r.text();
@@ -93,7 +102,8 @@ TEST(ScriptHost, CallbacksAreFoundOnceAndFetchedAfresh) {
         function onquit() addconsole("T:quit") end
     )");
     const RunResult r = game.run(6, "3 stylusdown 5 5\n3 keydown 65\n");
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loop1", "T:new button 65", "T:loop2", "T:replaced", "T:quit"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loop1", "T:new button 65", "T:loop2",
+                                                    "T:replaced", "T:quit"}));
     // Frames after the callback was set to nil fail, are reported, and go on.
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
 }
@@ -170,8 +180,16 @@ TEST(ScriptHost, ButtonCountersAgeAndWrap) {
     )");
     const RunResult r = game.run(70000, "3 keydown 37\n");
     const std::vector<std::string> expected = {
-        "T:codes 38403739321716 00", "T:0 0", "T:1 1", "T:2 2", "T:3 3",
-        "T:65534 65534", "T:65535 65535", "T:65536 0", "T:65537 0", "T:65538 0",
+        "T:codes 38403739321716 00",
+        "T:0 0",
+        "T:1 1",
+        "T:2 2",
+        "T:3 3",
+        "T:65534 65534",
+        "T:65535 65535",
+        "T:65536 0",
+        "T:65537 0",
+        "T:65538 0",
     };
     EXPECT_EQ(outputs(r), expected);
 }
@@ -184,7 +202,10 @@ TEST(ScriptHost, QuitAndClosedWindowEndTheGameAlike) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"quit", "wantQuit = true", "", {"T:frame 0", "T:frame 1", "T:quit true", "T:onquit paced true"}},
+        {"quit",
+         "wantQuit = true",
+         "",
+         {"T:frame 0", "T:frame 1", "T:quit true", "T:onquit paced true"}},
         {"closed window", "", "4 close\n", {"T:frame 0", "T:frame 1", "T:onquit paced true"}},
     };
     for (const Case& c : cases) {
@@ -223,9 +244,11 @@ TEST(ScriptHost, ButtonEventsReachCallbacksAndPressesRestartTheCount) {
         function onbuttonup(k) addconsole("T:up " .. k .. " " .. numkeypress(k)) end
     )");
     // Codes from 255 on keep no counter but still reach the callbacks.
-    const RunResult r = game.run(6, "3 keydown 65\n5 keydown 65\n5 keydown 300\n5 keyup 300\n6 keyup 65\n");
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:0 0", "T:down 65 1", "T:1 1", "T:2 2", "T:down 65 1",
-                                                    "T:down 300 0", "T:up 300 0", "T:3 1", "T:up 65 0", "T:4 0"}));
+    const RunResult r =
+        game.run(6, "3 keydown 65\n5 keydown 65\n5 keydown 300\n5 keyup 300\n6 keyup 65\n");
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:0 0", "T:down 65 1", "T:1 1", "T:2 2",
+                                                    "T:down 65 1", "T:down 300 0", "T:up 300 0",
+                                                    "T:3 1", "T:up 65 0", "T:4 0"}));
 }
 
 TEST(ScriptHost, ControlFunctions) {
@@ -248,7 +271,8 @@ TEST(ScriptHost, ControlFunctions) {
     EXPECT_TRUE(r.has("%d %s %n"));
     EXPECT_TRUE(r.has("12"));
     EXPECT_FALSE(r.has(""));  // No text, no line.
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true", "T:libs tabletabletabletabletablenilnil"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true",
+                                                    "T:libs tabletabletabletabletablenilnil"}));
 }
 }  // namespace
 
@@ -291,6 +315,7 @@ TEST(ScriptHost, FinalisersAtShutdownStillReachTheHost) {
     )");
     const RunResult r = game.run(3);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:quit", "T:gc 0truetruetruefalsetrue"})) << r.text();
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:quit", "T:gc 0truetruetruefalsetrue"}))
+        << r.text();
 }
 }  // namespace

@@ -72,7 +72,7 @@ inline std::string text(const std::vector<uint8_t>& bytes) {
 
 // A temp folder made the executable directory for the test's lifetime.
 class GameFolder {
-public:
+  public:
     GameFolder() : previous_(executableDirectory()) { setExecutableDirectory(dir_.path()); }
     ~GameFolder() { setExecutableDirectory(previous_); }
     GameFolder(const GameFolder&) = delete;
@@ -82,7 +82,7 @@ public:
         dir_.write("zem.dat", archive_bytes::text(bytes));
     }
 
-private:
+  private:
     TempDir dir_;
     std::string previous_;
 };

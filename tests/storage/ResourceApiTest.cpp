@@ -98,9 +98,9 @@ TEST(ResourceApi, EntryThatDoesNotExpandOpensEmpty) {
         openres("two", 1)
         out(openres("bad", 1), getres(), getresline(), getresline(0), closeres())
     )lua";
-    game.dir().write("zem.dat", text(archiveOf({plainEntry("main.zem", script),
-                                                plainEntry("two", "ab\ncd"),
-                                                unexpandableEntry("bad")})));
+    game.dir().write("zem.dat",
+                     text(archiveOf({plainEntry("main.zem", script), plainEntry("two", "ab\ncd"),
+                                     unexpandableEntry("bad")})));
     const RunResult result = game.run(2);
     EXPECT_EQ(probeLines(result), (Lines{"0 '' 0 false true"}));
     EXPECT_FALSE(result.has("OPENRES: UNABLE TO EXTRACT RESOURCE FILE bad!"));

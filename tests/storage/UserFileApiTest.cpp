@@ -34,10 +34,9 @@ TEST(UserFileApi, AppendingNeverTruncatesAndOtherModesRead) {
         out(readfile(d, 1), readfile(d, 0), fileexists("fresh"))
         closefile(d)
     )lua");
-    EXPECT_EQ(probeLines(result),
-              (Lines{"0 true true false false true", "'abcd' false", "true",
-                     "'WRITE' false 'abcde'", "'W' false 'abcde'", "'' false 'abcde'",
-                     "false '' true"}));
+    EXPECT_EQ(probeLines(result), (Lines{"0 true true false false true", "'abcd' false", "true",
+                                         "'WRITE' false 'abcde'", "'W' false 'abcde'",
+                                         "'' false 'abcde'", "false '' true"}));
     EXPECT_EQ(game.dir().read("userdata/data.zemff"), "abcde");
     EXPECT_TRUE(game.dir().exists("userdata/fresh.zemff"));
     EXPECT_EQ(game.dir().read("userdata/fresh.zemff"), "");

@@ -15,7 +15,9 @@
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "zem-test-XXXXXX").string();
@@ -41,9 +43,13 @@ std::string TempDir::read(const std::string& relative) const {
     return text.str();
 }
 
-bool TempDir::exists(const std::string& relative) const { return fs::exists(fs::path(path_) / relative); }
+bool TempDir::exists(const std::string& relative) const {
+    return fs::exists(fs::path(path_) / relative);
+}
 
-bool RunResult::has(const std::string& line) const { return count(line) > 0; }
+bool RunResult::has(const std::string& line) const {
+    return count(line) > 0;
+}
 
 int RunResult::count(const std::string& line) const {
     int n = 0;
@@ -79,7 +85,8 @@ void TestGame::addEntry(const std::string& name, const std::vector<uint8_t>& byt
     entries_.push_back(ArchiveInput{name, bytes, compress});
 }
 
-RunResult TestGame::run(unsigned frames, const std::string& events, const std::vector<std::string>& extraArgs) {
+RunResult TestGame::run(unsigned frames, const std::string& events,
+                        const std::vector<std::string>& extraArgs) {
     std::string error;
     if (!entries_.empty() && !writeArchive(dir_.path() + "zem.dat", entries_, error))
         throw std::runtime_error("cannot write archive: " + error);

@@ -12,7 +12,7 @@ std::vector<uint8_t> bytesOf(const std::string& text);
 
 // A fresh temp folder, removed with its contents at the end of the scope.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -24,7 +24,7 @@ public:
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -39,10 +39,11 @@ struct RunResult {
 };
 
 class TestGame {
-public:
+  public:
     TestGame() = default;
     void addEntry(const std::string& name, const std::string& bytes, bool compress = false);
-    void addEntry(const std::string& name, const std::vector<uint8_t>& bytes, bool compress = false);
+    void addEntry(const std::string& name, const std::vector<uint8_t>& bytes,
+                  bool compress = false);
     void setMain(const std::string& script) { addEntry("main.zem", script); }
     void setIni(const std::string& text) { dir_.write("zem.ini", text); }
     const TempDir& dir() const { return dir_; }
@@ -53,7 +54,7 @@ public:
     RunResult run(unsigned frames, const std::string& events = "",
                   const std::vector<std::string>& extraArgs = {});
 
-private:
+  private:
     TempDir dir_;
     std::vector<ArchiveInput> entries_;
     bool windowed_ = false;
