@@ -32,7 +32,7 @@ int fail(std::ostream& err, const std::string& message) {
     return kFailure;
 }
 
-// "R,G,B" with each part 0..255.
+// "R,G,B" with each component 0..255.
 bool parseKey(const std::string& text, uint16_t& colour) {
     int r = -1, g = -1, b = -1;
     char tail = 0;
