@@ -21,7 +21,7 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) : headless_(options.headless) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     auto ini = std::make_unique<IniFile>("zem.ini", true);
     ini->open();

@@ -60,5 +60,4 @@ class RuntimeApp : public Game {
     SoundSystem soundSystem_;
     RuntimeSettings settings_;
     bool firstFrame_ = true;
-    bool headless_ = false;
 };
