@@ -39,6 +39,21 @@ bool headerAccepted(const uint8_t* data, size_t size) {
     return false;
 }
 
+// Whether the "data" chunk's declared length fits in the bytes that follow it. SDL's
+// loader would refuse a truncated one too, but only after allocating the declared length,
+// which a damaged 100-byte file can set to gigabytes.
+bool dataChunkFits(const uint8_t* data, size_t size) {
+    size_t offset = 12;
+    while (offset + 8 <= size) {
+        const uint64_t length = le32(data + offset + 4);
+        const size_t left = size - offset - 8;
+        if (tagIs(data + offset, "data")) return length <= left;
+        offset += 8 + static_cast<size_t>(length) + (length & 1);
+        if (length > left) return false;
+    }
+    return false;
+}
+
 // SDL's view of the chunks: truncated chunks and partial blocks are errors, a RIFF size
 // that disagrees with the file is tolerated, as many writers get it wrong.
 void setStrictLoading() {
@@ -72,7 +87,7 @@ bool widen(const SDL_AudioSpec& wavFormat, const Uint8* bytes, Uint32 length, Pc
 }  // namespace
 
 std::optional<PcmBuffer> decodeWav(const uint8_t* data, size_t size) {
-    if (!data || !headerAccepted(data, size)) return std::nullopt;
+    if (!data || !headerAccepted(data, size) || !dataChunkFits(data, size)) return std::nullopt;
     if (size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
     setStrictLoading();
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -59,6 +59,8 @@ TEST(WavDecoder, RefusesOtherEncodingsLayoutsAndDamagedData) {
         listFirst.insert(listFirst.begin() + 12, list.begin(), list.end());
     }
     std::vector<uint8_t> truncatedData(good.begin(), good.end() - 4);
+    std::vector<uint8_t> hugeData = good;  // A data chunk claiming 3 GiB in a tiny file.
+    hugeData[43] = 0xC0;
     std::vector<uint8_t> oddData = good;  // Data size not a whole frame.
     oddData[40] = 11;
     oddData.push_back(0);
@@ -92,6 +94,7 @@ TEST(WavDecoder, RefusesOtherEncodingsLayoutsAndDamagedData) {
         {"no channels", withU16(good, 22, 0)},
         {"rate 0", withU16(withU16(good, 24, 0), 26, 0)},
         {"truncated data chunk", truncatedData},
+        {"data chunk claiming gigabytes", hugeData},
         {"partial frame", oddData},
         {"truncated ADPCM block", cutAdpcm},
         {"corrupt ADPCM predictor", badPredictor},
