@@ -4,14 +4,10 @@
 
 #include "graphics/GoldenImage.h"
 #include "script/ScriptFunction.h"
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
-// Lines the scripts write with addconsole("T:...").
-std::vector<std::string> outputs(const RunResult& r) {
-    return r.startingWith("T:");
-}
-
 TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
     TestGame game;
     game.setMain(R"(
