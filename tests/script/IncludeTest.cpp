@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "storage/ArchiveBytes.h"
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // calls made without a current settings file.
 #include <gtest/gtest.h>
 
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {

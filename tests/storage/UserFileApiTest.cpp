@@ -2,7 +2,7 @@
 // appending, reading modes, descriptors, short reads and names that are refused.
 #include <gtest/gtest.h>
 
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {
