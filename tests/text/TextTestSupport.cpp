@@ -8,7 +8,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {
@@ -79,15 +78,10 @@ std::vector<uint8_t> imageEntry(const std::vector<std::string>& rows) {
     return bytes;
 }
 
-ScopedArchive::ScopedArchive(const std::vector<ArchiveInput>& entries)
-    : previous_(executableDirectory()) {
+ScopedArchive::ScopedArchive(const std::vector<ArchiveInput>& entries) {
     std::string error;
-    if (!writeArchive(dir_.path() + "zem.dat", entries, error)) throw std::runtime_error(error);
-    setExecutableDirectory(dir_.path());
-}
-
-ScopedArchive::~ScopedArchive() {
-    setExecutableDirectory(previous_);
+    if (!writeArchive(folder_.dir().path() + "zem.dat", entries, error))
+        throw std::runtime_error(error);
 }
 
 LogCapture::LogCapture() {
