@@ -7,8 +7,6 @@
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 RunResult runScript(TestGame& game, const std::string& script) {
     game.setMain(kProbeLua + script);
     return game.run(2);

@@ -7,8 +7,6 @@
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 TEST(ResourceApi, SplitsLinesAtCrLfCrAndLf) {
     struct Case {
         std::string bytes;
