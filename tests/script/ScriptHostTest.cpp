@@ -270,9 +270,7 @@ TEST(ScriptHost, ControlFunctions) {
     EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true",
                                                     "T:libs tabletabletabletabletablenilnil"}));
 }
-}  // namespace
 
-namespace {
 TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     TestGame game;
     game.setMain(R"(
@@ -291,7 +289,7 @@ TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     )");
     const RunResult r = game.run(5, "4 keydown 13\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
     EXPECT_EQ(r.startingWith("BUTTONDOWN ERROR ").size(), 1u) << r.text();
 }
