@@ -5,6 +5,7 @@
 #include "audio/AudioTables.h"
 #include "audio/SoundSystem.h"
 #include "script/LuaArgs.h"
+#include "script/LuaResults.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 
@@ -17,13 +18,6 @@ AudioTables& tables() {
 }
 SoundSystem* soundSystem() {
     return ScriptHost::current()->soundSystem;
-}
-
-void pushIndexOrFalse(lua_State* L, std::optional<int> index) {
-    if (index)
-        lua_pushnumber(L, *index);
-    else
-        lua_pushboolean(L, 0);
 }
 
 // A volume from a script: below 0 counts as 0, above 64 as 64.

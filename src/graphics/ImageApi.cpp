@@ -1,30 +1,22 @@
 // Script functions of the image table: load, create, inspect, colour-key and free
 // images, choose the render target, clear it, and report the screen size.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "framework/Raster.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
 #include "script/LuaArgs.h"
+#include "script/LuaResults.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 
 namespace {
-constexpr int kNoIndex = -1;
-
 ScriptHost& host() {
     return *ScriptHost::current();
-}
-
-// Pushes a created slot's index, or false for kNoIndex.
-void pushIndexOrFalse(lua_State* L, int index) {
-    if (index == kNoIndex)
-        lua_pushboolean(L, 0);
-    else
-        lua_pushnumber(L, index);
 }
 
 // With exactly `minimumArgs` arguments the slot is the lowest free one; otherwise the
@@ -36,17 +28,17 @@ SlotChoice chooseSlot(lua_State* L, int minimumArgs) {
 
 // The C++ side of the functions below: no Lua calls in here.
 
-int loadImage(int index, const char* name) {
+std::optional<int> loadImage(int index, const char* name) {
     ScriptHost& h = host();
     if (!ImageTable::inRange(index)) {
         reportPair(kReportError, "LOADIMAGE: OUTBOUND IMAGE INDEX %d - MAX: %d",
                    "ERR|LOADIMAGE: OUTBOUND IMAGE INDEX %d - MAX: %d", index, ImageTable::kLimit);
-        return kNoIndex;
+        return std::nullopt;
     }
     // A call without a name changes nothing: there is no entry to look for.
     if (!name || !h.images.growFor(index, kImageGrowth)) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
-        return kNoIndex;
+        return std::nullopt;
     }
     h.releaseImage(index);
     const std::string entryName = imageEntryName(name);
@@ -55,7 +47,7 @@ int loadImage(int index, const char* name) {
                  [&](const uint8_t* data, uint32_t size) { image = decodeImageEntry(data, size); });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
-        return kNoIndex;
+        return std::nullopt;
     }
     image->colourKey = h.transparentColor;
     h.images.put(index, std::move(image));
@@ -76,17 +68,17 @@ void fillNewImage(Surface& image, uint16_t colour) {
     }
 }
 
-int createImage(int index, int width, int height) {
+std::optional<int> createImage(int index, int width, int height) {
     ScriptHost& h = host();
     if (!ImageTable::inRange(index)) {
         reportPair(kReportError, "CREATEIMAGE: OUTBOUND IMAGE INDEX %d - MAX: %d",
                    "ERR|CREATEIMAGE: OUTBOUND IMAGE INDEX %d - MAX: %d", index, ImageTable::kLimit);
-        return kNoIndex;
+        return std::nullopt;
     }
     if (!h.images.growFor(index, kImageGrowth)) {
         reportPair(kReportError, "UNABLE TO CREATE IMAGES %d - %d",
                    "ERR||UNABLE TO CREATE IMAGES %d - %d", h.images.slotCount(), index);
-        return kNoIndex;
+        return std::nullopt;
     }
     h.releaseImage(index);
     std::unique_ptr<Surface> image = Surface::create(width, height);

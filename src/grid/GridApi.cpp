@@ -6,6 +6,7 @@
 #include "grid/GridDrawing.h"
 #include "grid/GridTable.h"
 #include "script/LuaArgs.h"
+#include "script/LuaResults.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
@@ -70,11 +71,7 @@ int creategrid(lua_State* L) {
                               argInt(L, first + 2),
                               argInt(L, first + 3),
                               argInt(L, first + 4)};
-    const std::optional<int> index = createGrid(request);
-    if (index)
-        lua_pushnumber(L, *index);
-    else
-        lua_pushboolean(L, 0);
+    pushIndexOrFalse(L, createGrid(request));
     return 1;
 }
 

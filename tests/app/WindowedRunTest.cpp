@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -18,8 +19,7 @@ TEST(WindowedRun, RunsFramesOnTheDummyDriverAndEndsLikeAClosedWindow) {
         "end");
     const RunResult r = game.run(4);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"),
-              (std::vector<std::string>{"T:frame", "T:frame", "T:frame", "T:quit"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:frame", "T:frame", "T:frame", "T:quit"}));
 }
 
 TEST(WindowedRun, WindowThatCannotBeCreatedEndsWith255) {
@@ -30,6 +30,6 @@ TEST(WindowedRun, WindowThatCannotBeCreatedEndsWith255) {
     game.setMain("function onmainloop() addconsole('T:frame') end");
     const RunResult r = game.run(3);
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_TRUE(r.startingWith("T:").empty());
+    EXPECT_TRUE(outputs(r).empty());
 }
 }  // namespace

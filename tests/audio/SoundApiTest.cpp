@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -66,37 +67,37 @@ show("stopall", stopallsounds(), stopallmusics())
 )");
     const RunResult r = game.run(3);
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{
-                                        "T:load=1:0",
-                                        "T:far=1:false",
-                                        "T:negative=1:false",
-                                        "T:upper=1:1",
-                                        "T:ogg=1:2",
-                                        "T:replacefail=2:false,false",
-                                        "T:bad=1:false",
-                                        "T:music=1:0",
-                                        "T:refusedtag=1:false",
-                                        "T:missingmusic=1:false",
-                                        "T:playmissing=1:false",
-                                        "T:musicreplacefail=3:2,false,false",
-                                        "T:musicfar=1:false",
-                                        "T:play=1:true",
-                                        "T:volume=1:64",
-                                        "T:set=0:",
-                                        "T:volume100=1:64",
-                                        "T:volume10=1:10",
-                                        "T:volumenegative=1:0",
-                                        "T:playmusic=2:true,64",
-                                        "T:setmusic=0:",
-                                        "T:music20=1:20",
-                                        "T:notloaded=4:false,false,false,false",
-                                        "T:ops=6:true,true,true,true,true,true",
-                                        "T:opsnotloaded=6:false,false,false,false,false,false",
-                                        "T:destroyempty=2:true,true",
-                                        "T:destroyfar=2:false,false",
-                                        "T:destroy=2:true,false",
-                                        "T:stopall=2:true,true",
-                                    }))
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:load=1:0",
+                              "T:far=1:false",
+                              "T:negative=1:false",
+                              "T:upper=1:1",
+                              "T:ogg=1:2",
+                              "T:replacefail=2:false,false",
+                              "T:bad=1:false",
+                              "T:music=1:0",
+                              "T:refusedtag=1:false",
+                              "T:missingmusic=1:false",
+                              "T:playmissing=1:false",
+                              "T:musicreplacefail=3:2,false,false",
+                              "T:musicfar=1:false",
+                              "T:play=1:true",
+                              "T:volume=1:64",
+                              "T:set=0:",
+                              "T:volume100=1:64",
+                              "T:volume10=1:10",
+                              "T:volumenegative=1:0",
+                              "T:playmusic=2:true,64",
+                              "T:setmusic=0:",
+                              "T:music20=1:20",
+                              "T:notloaded=4:false,false,false,false",
+                              "T:ops=6:true,true,true,true,true,true",
+                              "T:opsnotloaded=6:false,false,false,false,false,false",
+                              "T:destroyempty=2:true,true",
+                              "T:destroyfar=2:false,false",
+                              "T:destroy=2:true,false",
+                              "T:stopall=2:true,true",
+                          }))
         << r.text();
     for (const char* line : {
              "REALLOCATE SOUNDS FROM 0 TO 1",
@@ -186,14 +187,14 @@ end
 )");
     const RunResult r = game.run(52);
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{
-                                        "T:busy=2:true,0",
-                                        "T:destroyfreed=1:64",
-                                        "T:recorded=1:20",
-                                        "T:stoppedthroughold=2:64,64",
-                                        "T:afterstopall=2:true,64",
-                                        "T:threeargsplayonce=2:true,64",
-                                    }))
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:busy=2:true,0",
+                              "T:destroyfreed=1:64",
+                              "T:recorded=1:20",
+                              "T:stoppedthroughold=2:64,64",
+                              "T:afterstopall=2:true,64",
+                              "T:threeargsplayonce=2:true,64",
+                          }))
         << r.text();
 }
 
@@ -207,8 +208,7 @@ show("closed", loadsound("boom"), loadmusic("tune"), playsound(0, true), playmus
      musicvolume(0), pausesound(0), stopallsounds(), stopallmusics())
 )");
     const RunResult r = game.run(3);
-    EXPECT_EQ(r.startingWith("T:"),
-              (std::vector<std::string>{"T:closed=9:0,0,true,true,0,0,true,true,true"}))
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:closed=9:0,0,true,true,0,0,true,true,true"}))
         << r.text();
 }
 
@@ -272,7 +272,7 @@ TEST(SoundApi, WindowedRunWritesTheDeviceMixToo) {
     const std::string out = game.dir().path() + "mix.wav";
     const RunResult r = game.run(3, "", {"--audio-out", out});
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:true", "T:true"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:true", "T:true"}));
     const std::string bytes = game.dir().read("mix.wav");
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");

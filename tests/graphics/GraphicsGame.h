@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/ImageEntryBuilder.h"
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 inline constexpr uint16_t kMagenta = 0xF81F;  // The transparent colour of these games.
@@ -38,9 +39,4 @@ inline void setUpGraphicsGame(TestGame& game, int width, int height) {
     game.addEntry("arrow.img", arrowEntry());
     game.addEntry("ship.img", solidImageEntry(4, 2, 0x1234));
     game.addEntry("wide.img", solidImageEntry(5, 3, 0x4321));
-}
-
-// The lines a script wrote with addconsole("T:...").
-inline std::vector<std::string> outputs(const RunResult& r) {
-    return r.startingWith("T:");
 }

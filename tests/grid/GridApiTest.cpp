@@ -3,14 +3,10 @@
 // with the clip rectangle restored, a freed tile image, and drawing outside a frame.
 #include <gtest/gtest.h>
 
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
-// Lines the scripts write with addconsole("T:...").
-std::vector<std::string> outputs(const RunResult& r) {
-    return r.startingWith("T:");
-}
-
 // Every line logged after the marker line `from` and before the marker line `to`.
 std::vector<std::string> linesBetween(const RunResult& r, const std::string& from,
                                       const std::string& to) {

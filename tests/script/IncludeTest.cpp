@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "storage/ArchiveBytes.h"
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 // An entry that reports the chunk name Lua gives it, through the position of an error.
 const std::string kTellChunk = R"lua(out(select(2, pcall(function() error("here") end))))lua";
 

@@ -4,14 +4,10 @@
 
 #include "graphics/GoldenImage.h"
 #include "script/ScriptFunction.h"
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
-// Lines the scripts write with addconsole("T:...").
-std::vector<std::string> outputs(const RunResult& r) {
-    return r.startingWith("T:");
-}
-
 TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
     TestGame game;
     game.setMain(R"(
@@ -274,9 +270,7 @@ TEST(ScriptHost, ControlFunctions) {
     EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:truetruetrue", "T:clock true",
                                                     "T:libs tabletabletabletabletablenilnil"}));
 }
-}  // namespace
 
-namespace {
 TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     TestGame game;
     game.setMain(R"(
@@ -295,7 +289,7 @@ TEST(ScriptHost, MetamethodsOnGlobalsCannotEscapeTheProtectedCalls) {
     )");
     const RunResult r = game.run(5, "4 keydown 13\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:frame 1", "T:frame 2"}));
     EXPECT_EQ(r.startingWith("ONGAMELOOP ERROR ").size(), 2u) << r.text();
     EXPECT_EQ(r.startingWith("BUTTONDOWN ERROR ").size(), 1u) << r.text();
 }

@@ -1,13 +1,12 @@
-// Hand-built archive bytes for the storage tests, and a temp folder that is the
-// executable directory while a test runs (the previous one is restored afterwards).
+// Hand-built archive bytes for the storage tests: headers, entry records and whole
+// archives, well-formed or damaged (GameFolder, from tests/support, holds them on disk).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/ExecutableDir.h"
-#include "support/TestGame.h"
+#include "support/GameFolder.h"
 
 namespace archive_bytes {
 
@@ -69,20 +68,3 @@ inline std::string text(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace archive_bytes
-
-// A temp folder made the executable directory for the test's lifetime.
-class GameFolder {
-  public:
-    GameFolder() : previous_(executableDirectory()) { setExecutableDirectory(dir_.path()); }
-    ~GameFolder() { setExecutableDirectory(previous_); }
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-    const TempDir& dir() const { return dir_; }
-    void writeArchive(const std::vector<uint8_t>& bytes) const {
-        dir_.write("zem.dat", archive_bytes::text(bytes));
-    }
-
-  private:
-    TempDir dir_;
-    std::string previous_;
-};

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "storage/ArchiveBytes.h"
 #include "storage/ResourceArchive.h"
+#include "support/GameFolder.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 

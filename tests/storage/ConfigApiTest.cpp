@@ -3,12 +3,10 @@
 // calls made without a current settings file.
 #include <gtest/gtest.h>
 
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 RunResult runScript(TestGame& game, const std::string& script) {
     game.setMain(kProbeLua + script);
     return game.run(2);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "storage/ArchiveBytes.h"
+#include "support/GameFolder.h"
 
 namespace {
 
@@ -187,9 +187,8 @@ TEST(IniFile, WritesAndReadsBack) {
 }
 
 TEST(IniFile, MissingFileLoadsEmptyAndIsCreated) {
-    TempDir dir;
-    const std::string previous = executableDirectory();
-    setExecutableDirectory(dir.path());
+    const GameFolder folder;
+    const TempDir& dir = folder.dir();
     {
         IniFile ini("zem.ini", true);
         EXPECT_EQ(ini.path(), dir.path() + "zem.ini");
@@ -197,7 +196,6 @@ TEST(IniFile, MissingFileLoadsEmptyAndIsCreated) {
         EXPECT_EQ(ini.getNumber("startup", "fps", 60), 60);
         ini.close();
     }
-    setExecutableDirectory(previous);
     EXPECT_TRUE(dir.exists("zem.ini"));
     EXPECT_EQ(dir.read("zem.ini"), "");
 }

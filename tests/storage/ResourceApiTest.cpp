@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "storage/ArchiveBytes.h"
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 TEST(ResourceApi, SplitsLinesAtCrLfCrAndLf) {
     struct Case {
         std::string bytes;

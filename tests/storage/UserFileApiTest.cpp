@@ -2,12 +2,10 @@
 // appending, reading modes, descriptors, short reads and names that are refused.
 #include <gtest/gtest.h>
 
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
 RunResult runScript(TestGame& game, const std::string& script) {
     game.setMain(kProbeLua + script);
     return game.run(2);

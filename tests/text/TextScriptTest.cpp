@@ -2,7 +2,7 @@
 // through the probe's log lines, pixels through the shutdown screenshot.
 #include <gtest/gtest.h>
 
-#include "storage/ScriptProbe.h"
+#include "support/ScriptProbe.h"
 #include "text/TextTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
+#include "graphics/ImageEntryBuilder.h"
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -60,34 +60,15 @@ std::string tinyBitmapFace() {
 
 std::vector<uint8_t> imageEntry(const std::vector<std::string>& rows) {
     const int width = static_cast<int>(rows[0].size()), height = static_cast<int>(rows.size());
-    const int stride = Surface::strideFor(width);
-    std::vector<uint8_t> bytes(16 + static_cast<size_t>(stride) * height, 0);
-    auto put32 = [&bytes](size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-    };
-    put32(0, width);
-    put32(4, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint16_t colour =
-                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.' ? 0x0000 : 0xFFFF;
-            const size_t at = 16 + static_cast<size_t>(y) * stride + 2 * static_cast<size_t>(x);
-            bytes[at] = static_cast<uint8_t>(colour);
-            bytes[at + 1] = static_cast<uint8_t>(colour >> 8);
-        }
-    return bytes;
+    return imageEntry(width, height, [&rows](int x, int y) -> uint16_t {
+        return rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.' ? 0x0000 : 0xFFFF;
+    });
 }
 
-ScopedArchive::ScopedArchive(const std::vector<ArchiveInput>& entries)
-    : previous_(executableDirectory()) {
+ScopedArchive::ScopedArchive(const std::vector<ArchiveInput>& entries) {
     std::string error;
-    if (!writeArchive(dir_.path() + "zem.dat", entries, error)) throw std::runtime_error(error);
-    setExecutableDirectory(dir_.path());
-}
-
-ScopedArchive::~ScopedArchive() {
-    setExecutableDirectory(previous_);
+    if (!writeArchive(folder_.dir().path() + "zem.dat", entries, error))
+        throw std::runtime_error(error);
 }
 
 LogCapture::LogCapture() {

@@ -11,6 +11,7 @@
 
 #include "framework/DrawState.h"
 #include "framework/Surface.h"
+#include "support/GameFolder.h"
 #include "support/TestGame.h"
 
 inline const char* const kDejaVuPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -33,11 +34,9 @@ std::vector<uint8_t> imageEntry(const std::vector<std::string>& rows);
 class ScopedArchive {
   public:
     explicit ScopedArchive(const std::vector<ArchiveInput>& entries);
-    ~ScopedArchive();
 
   private:
-    TempDir dir_;
-    std::string previous_;
+    GameFolder folder_;
 };
 
 // Collects the log lines for the scope.

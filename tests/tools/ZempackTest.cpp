@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "storage/ArchiveBytes.h"
 #include "storage/ResourceArchive.h"
+#include "support/GameFolder.h"
 #include "tools/PngFixture.h"
 #include "zempack/ImageEntry.h"
 #include "zempack/ZempackCommand.h"

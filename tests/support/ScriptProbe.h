@@ -20,8 +20,11 @@ function out(...)
 end
 )lua";
 
-inline std::vector<std::string> probeLines(const RunResult& result) {
-    std::vector<std::string> lines;
+// The probe lines of a run, as tests compare them.
+using Lines = std::vector<std::string>;
+
+inline Lines probeLines(const RunResult& result) {
+    Lines lines;
     for (const std::string& line : result.startingWith("R:")) lines.push_back(line.substr(2));
     return lines;
 }
