@@ -117,14 +117,7 @@ class PrintTest : public testing::Test {
 
 TEST_F(PrintTest, GlyphsAreKeyedAndFollowedByOnePixel) {
     print("hi.");
-    EXPECT_EQ(grid(9),
-              ".........\n"
-              "#..#.#...\n"
-              "#..#.#...\n"
-              "####.#...\n"
-              "#..#.#...\n"
-              "#..#.#.#.\n"
-              ".........");
+    EXPECT_EQ(grid(9), kHiDotPicture);
 }
 
 TEST_F(PrintTest, PenAdvancesByWidthPlusOne) {

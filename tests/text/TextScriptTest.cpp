@@ -255,13 +255,7 @@ TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {
     expectLines(p.result, {"R:'print' true", "R:'image' 63519 0", "R:'outside' true"});
     ASSERT_TRUE(p.shot);
     EXPECT_EQ(pixelGrid(*p.shot, Rect{10, 10, 19, 17}, {{0x0000, '.'}, {0xFFFF, '#'}}),
-              ".........\n"
-              "#..#.#...\n"
-              "#..#.#...\n"
-              "####.#...\n"
-              "#..#.#...\n"
-              "#..#.#.#.\n"
-              ".........");
+              kHiDotPicture);
     for (int y = 28; y < 40; ++y)
         for (int x = 28; x < 40; ++x) ASSERT_EQ(p.shot->row(y)[x], 0x0000) << x << "," << y;
 }

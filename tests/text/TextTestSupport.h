@@ -14,6 +14,17 @@
 #include "support/GameFolder.h"
 #include "support/TestGame.h"
 
+// "HI." in the built-in font on a 9 x 7 area, ink as '#': the glyphs keyed, each followed
+// by one pixel of pen advance.
+inline constexpr const char* kHiDotPicture =
+    ".........\n"
+    "#..#.#...\n"
+    "#..#.#...\n"
+    "####.#...\n"
+    "#..#.#...\n"
+    "#..#.#.#.\n"
+    ".........";
+
 inline const char* const kDejaVuPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> readFileBytes(const std::string& path);
