@@ -31,16 +31,6 @@ std::string fileToReplace(const std::string& path, LinkPolicy links) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// Makes the rename itself durable. A folder that cannot be synced does not undo a
-// replacement that has already happened, so the result is not used.
-void syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy links) {
@@ -61,6 +51,5 @@ bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy lin
         unlink(temporary.c_str());
         return false;
     }
-    syncFolderOf(target);
     return true;
 }

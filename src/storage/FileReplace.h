@@ -1,6 +1,8 @@
 // The one way a file is replaced: the new bytes go to NAME.tmp beside it, every write
 // and the close are checked, the data is flushed to the disk, and only then is NAME.tmp
-// renamed over the old file. A crash or a full disk leaves the old file whole.
+// renamed over the old file. A crash or a full disk leaves the old file or the new one,
+// whole. (The folder is not synced: after a power cut the old file may come back, but
+// never an empty or cut one.)
 #pragma once
 
 #include <string>

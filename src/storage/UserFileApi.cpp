@@ -52,10 +52,11 @@ int readfile(lua_State* L) {
     const int32_t count = argInt(L, 2);
     // A negative count reads nothing. The descriptor is looked up for every piece, since
     // a finaliser may close it while the string is being made.
-    const bool complete = count >= 0 && pushExactRead(L, static_cast<size_t>(count),
-                                                      [descriptor](char* buffer, size_t n) {
-                                                          return files().read(descriptor, buffer, n);
-                                                      });
+    const bool complete =
+        count >= 0 &&
+        pushExactRead(L, static_cast<size_t>(count), [descriptor](char* buffer, size_t n) {
+            return files().read(descriptor, buffer, n);
+        });
     if (!complete) lua_pushboolean(L, 0);
     return 1;
 }
