@@ -47,6 +47,26 @@ void widenInPlace(std::vector<int16_t>& samples, size_t frames) {
     }
 }
 
+// The resampler's work per input frame grows with the ratio of the rates; past this
+// ratio the input is first averaged down by a whole factor, so that an absurd source
+// rate costs no more than a high one.
+constexpr int kMaxResampleRatio = 384;
+
+// Averages each run of `factor` frames (the last run may be shorter) to one frame.
+std::vector<int16_t> averageDown(const int16_t* in, size_t frames, int channels, size_t factor) {
+    const size_t c = static_cast<size_t>(channels);
+    std::vector<int16_t> out(((frames + factor - 1) / factor) * c);
+    for (size_t f = 0; f < frames; f += factor) {
+        const size_t run = std::min(factor, frames - f);
+        for (size_t k = 0; k < c; ++k) {
+            int64_t sum = 0;
+            for (size_t i = 0; i < run; ++i) sum += in[(f + i) * c + k];
+            out[f / factor * c + k] = static_cast<int16_t>(sum / static_cast<int64_t>(run));
+        }
+    }
+    return out;
+}
+
 // Resamples `frames` frames of `channels` interleaved samples into exactly `outFrames`
 // frames (the resampler's tail, if it gives fewer, is silence).
 bool resample(const int16_t* in, size_t frames, int channels, int fromRate, int toRate,
@@ -55,13 +75,22 @@ bool resample(const int16_t* in, size_t frames, int channels, int fromRate, int 
         std::copy(in, in + frames * static_cast<size_t>(channels), out);
         return true;
     }
+    double rate = fromRate;
+    std::vector<int16_t> averaged;
+    if (fromRate / toRate > kMaxResampleRatio) {
+        const size_t factor = static_cast<size_t>(fromRate / toRate / kMaxResampleRatio + 1);
+        averaged = averageDown(in, frames, channels, factor);
+        in = averaged.data();
+        frames = averaged.size() / static_cast<size_t>(channels);
+        rate = static_cast<double>(fromRate) / static_cast<double>(factor);
+    }
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     io.flags |= SOXR_NO_DITHER;
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     size_t done = 0;
-    const soxr_error_t error =
-        soxr_oneshot(fromRate, toRate, static_cast<unsigned>(channels), in, frames, nullptr, out,
-                     outFrames, &done, &io, &quality, nullptr);
+    const soxr_error_t error = soxr_oneshot(rate, toRate, static_cast<unsigned>(channels), in,
+                                            frames, nullptr, out, outFrames, &done, &io, &quality,
+                                            nullptr);
     if (error) return false;
     std::fill(out + done * static_cast<size_t>(channels),
               out + outFrames * static_cast<size_t>(channels), int16_t{0});

@@ -18,11 +18,11 @@ using namespace audio_fixtures;
 
 constexpr double kToneLevel = 16000;
 
-// One second of a sine tone (or silence at 0 Hz) on each channel.
-PcmBuffer tones(int rate, std::vector<double> frequencies) {
+// A sine tone (or silence at 0 Hz) on each channel, one second unless `frames` is given.
+PcmBuffer tones(int rate, std::vector<double> frequencies, int frames = 0) {
     PcmBuffer pcm;
     pcm.layout = SampleLayout{rate, static_cast<int>(frequencies.size())};
-    for (int i = 0; i < rate; ++i)
+    for (int i = 0; i < (frames ? frames : rate); ++i)
         for (double f : frequencies)
             pcm.samples.push_back(static_cast<int16_t>(
                 std::lround(kToneLevel * std::sin(2 * std::numbers::pi * f * i / rate))));
@@ -99,6 +99,14 @@ TEST(PcmConvert, ChannelsAndLengthSurviveTheRateChange) {
     for (size_t i = 0; i < widened->frames(); ++i)
         ASSERT_EQ(widened->samples[2 * i], widened->samples[2 * i + 1]) << "frame " << i;
     EXPECT_NEAR(levelDb(*widened, 1), 0.0, 0.5);
+    // A source rate thousands of times the output's, as a damaged header may give.
+    const auto far = convertPcm(tones(0x7FFFFFFF, {100e3}, 1 << 20), SampleLayout{48000, 1});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->frames(), 23u);
+    const auto high = convertPcm(tones(12288000, {400}, 1 << 20), SampleLayout{8000, 1});
+    ASSERT_TRUE(high);
+    EXPECT_EQ(high->frames(), 683u);
+    EXPECT_NEAR(levelDb(*high, 0), 0.0, 0.5);
     EXPECT_EQ(convertedFrameCount(3, 1000, 44100), 132u);
     EXPECT_EQ(convertedFrameCount(1, 48000, 1000), 1u);
 }
@@ -107,11 +115,11 @@ TEST(PcmConvert, ChannelsAndLengthSurviveTheRateChange) {
 class SampleBudgetTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(SampleBudget::usedBytes(), 0u);
-        previous_ = SampleBudget::setLimitBytes(kLimit);
+        held_ = SampleBudget::usedBytes();  // Sounds of earlier tests, if any still live.
+        previous_ = SampleBudget::setLimitBytes(held_ + (1 << 20));
     }
     void TearDown() override { SampleBudget::setLimitBytes(previous_); }
-    static constexpr size_t kLimit = 1 << 20;
+    size_t held_ = 0;
     size_t previous_ = 0;
 };
 
@@ -122,7 +130,7 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     Sound a, b, c;
     ASSERT_TRUE(a.loadWav(wav.data(), wav.size(), layout));
     ASSERT_TRUE(b.loadWav(wav.data(), wav.size(), layout));
-    EXPECT_EQ(SampleBudget::usedBytes(), 800000u);
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 800000);
     EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
     EXPECT_FALSE(c.isLoaded());
     EXPECT_NE(c.failure().find("too long"), std::string::npos) << c.failure();
@@ -135,7 +143,7 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
     std::vector<int16_t> out(2 * 100001);
     mixer.mix(out.data(), 100001);  // The voice ends and lets its samples go.
-    EXPECT_EQ(SampleBudget::usedBytes(), 400000u);
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 400000);
     EXPECT_TRUE(c.loadWav(wav.data(), wav.size(), layout));
 }
 }  // namespace
