@@ -88,9 +88,9 @@ bool resample(const int16_t* in, size_t frames, int channels, int fromRate, int 
     io.flags |= SOXR_NO_DITHER;
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     size_t done = 0;
-    const soxr_error_t error = soxr_oneshot(rate, toRate, static_cast<unsigned>(channels), in,
-                                            frames, nullptr, out, outFrames, &done, &io, &quality,
-                                            nullptr);
+    const soxr_error_t error =
+        soxr_oneshot(rate, toRate, static_cast<unsigned>(channels), in, frames, nullptr, out,
+                     outFrames, &done, &io, &quality, nullptr);
     if (error) return false;
     std::fill(out + done * static_cast<size_t>(channels),
               out + outFrames * static_cast<size_t>(channels), int16_t{0});
