@@ -178,8 +178,10 @@ int imageSize(const SizeQuery& query, int index) {
 // The Lua entries: read the arguments, call the C++ side, push the result.
 
 int l_loadimage(lua_State* L) {
+    // The name is read before a free slot is chosen: turning a number into text can run
+    // a finaliser that takes slots itself.
+    const ArgText name = argText(L, argCount(L) == 1 ? 1 : 2);
     const SlotChoice slot = chooseSlot(L, 1);
-    const ArgText name = argText(L, slot.firstArg);
     pushIndexOrFalse(L, loadImage(slot.index, name.data));
     return 1;
 }
