@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
@@ -43,10 +44,14 @@ std::optional<int> loadImage(int index, const char* name) {
     h.releaseImage(index);
     const std::string entryName = imageEntryName(name);
     std::unique_ptr<Surface> image;
-    extractEntry(entryName,
-                 [&](const uint8_t* data, uint32_t size) { image = decodeImageEntry(data, size); });
+    const bool found = extractEntry(entryName, [&](const uint8_t* data, uint32_t size) {
+        image = decodeImageEntry(data, size);
+    });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
+        tellUser(found ? "cannot load image %d: \"%s\" in zem.dat is not an image"
+                       : "cannot load image %d: zem.dat has no entry \"%s\"",
+                 index, entryName.c_str());
         return std::nullopt;
     }
     image->colourKey = h.transparentColor;
