@@ -12,8 +12,8 @@
 
 #include "common/DebugLog.h"
 #include "framework/Display.h"
-#include "framework/Raster.h"
 #include "storage/ResourceArchive.h"
+#include "text/GlyphSpans.h"
 
 namespace {
 void logLine(const char* text) {
@@ -32,7 +32,7 @@ void copyGreyRows(const FT_Bitmap& bitmap, int maxLevel, CachedGlyph& glyph) {
         for (int i = 0; i < width; ++i) {
             int v = row[i];
             if (maxLevel != 255) v = (v >= maxLevel ? maxLevel : v) * 255 / maxLevel;
-            glyph.coverage[static_cast<size_t>(j) * static_cast<size_t>(width) +
+            glyph.coverage[static_cast<size_t>(j) * static_cast<size_t>(glyph.stride) +
                            static_cast<size_t>(i)] = static_cast<uint8_t>(v);
         }
     }
@@ -44,13 +44,14 @@ void copyGreyRows(const FT_Bitmap& bitmap, int maxLevel, CachedGlyph& glyph) {
 bool takeCoverage(FT_Library library, const FT_Bitmap& bitmap, CachedGlyph& glyph) {
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.stride = glyphStride(glyph.width);
     glyph.coverage.clear();
     if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer) {
-        glyph.width = glyph.rows = 0;
+        glyph.width = glyph.rows = glyph.stride = 0;
         return true;
     }
     try {
-        glyph.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.stride) * bitmap.rows);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -218,21 +219,10 @@ bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
 
 void TtfFont::drawGlyph(Display& display, const CachedGlyph& glyph, int32_t x, int32_t y) {
     // The glyph blend replaces the script's blending while the glyph is drawn. The
-    // bitmap's left column goes at x: the horizontal bearing is not applied.
-    display.setShader(&shader_);
-    for (int j = 0; j < glyph.rows; ++j) {
-        const int64_t py = int64_t{y} - glyph.top + j;
-        if (!fitsInt(py)) continue;
-        const uint8_t* row =
-            glyph.coverage.data() + static_cast<size_t>(j) * static_cast<size_t>(glyph.width);
-        for (int i = 0; i < glyph.width; ++i) {
-            const int64_t px = int64_t{x} + i;
-            // Coverage 0 leaves the pixel as it is, so it needs no write.
-            if (row[i] == 0 || !fitsInt(px)) continue;
-            shader_.coverage = row[i];
-            raster::pixel(display.state(), static_cast<int>(px), static_cast<int>(py), textColour_);
-        }
-    }
+    // bitmap's left column goes at x: the horizontal bearing is not applied. A glyph
+    // wholly outside the clip rectangle or the target costs only its clip.
+    const GlyphCoverage coverage{glyph.coverage.data(), glyph.width, glyph.rows, glyph.stride};
+    ::drawGlyph(display.state(), coverage, x, int64_t{y} - glyph.top, textColour_);
     display.setBlending(255);
 }
 
