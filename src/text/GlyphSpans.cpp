@@ -167,17 +167,20 @@ const char* glyphKernelName(GlyphKernel kernel) {
     return "?";
 }
 
+GlyphArea glyphArea(const DrawState& state) {
+    const Surface* target = state.target;
+    if (!target || !target->memory) return {};
+    return {max64(state.clip.left, 0), max64(state.clip.top, 0),
+            min64(state.clip.right, target->width), min64(state.clip.bottom, target->height)};
+}
+
 void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left, int64_t top,
                uint16_t colour) {
-    const Surface* target = state.target;
-    if (!target || !target->memory || glyph.width <= 0 || glyph.rows <= 0) return;
-    // The clip rectangle cut to the target, then the glyph's box cut to that.
-    const int64_t areaLeft = max64(state.clip.left, 0);
-    const int64_t areaTop = max64(state.clip.top, 0);
-    const int64_t areaRight = min64(state.clip.right, target->width);
-    const int64_t areaBottom = min64(state.clip.bottom, target->height);
-    const int64_t x0 = max64(left, areaLeft), x1 = min64(left + glyph.width, areaRight);
-    const int64_t y0 = max64(top, areaTop), y1 = min64(top + glyph.rows, areaBottom);
+    if (glyph.width <= 0 || glyph.rows <= 0) return;
+    // The glyph's box cut to the area once; then every visible row is one kernel call.
+    const GlyphArea area = glyphArea(state);
+    const int64_t x0 = max64(left, area.left), x1 = min64(left + glyph.width, area.right);
+    const int64_t y0 = max64(top, area.top), y1 = min64(top + glyph.rows, area.bottom);
     if (x0 >= x1 || y0 >= y1) return;
 
     const auto first = static_cast<size_t>(x0 - left);
@@ -187,7 +190,7 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
     // right, so the group's extra pixels face the zero padding after the row: they are
     // rewritten with their own values. Otherwise the ragged end is blended in a scratch
     // group.
-    const bool wholeGroups = x0 + static_cast<int64_t>(lanes) <= areaRight;
+    const bool wholeGroups = x0 + static_cast<int64_t>(lanes) <= area.right;
     const size_t straight = wholeGroups ? lanes : count & ~size_t{kGlyphLanes - 1};
     const size_t ragged = wholeGroups ? 0 : count - straight;
     const RowBlend blendRow = gRowBlend;

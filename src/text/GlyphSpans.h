@@ -28,6 +28,17 @@ constexpr int glyphStride(int width) {
     return (width + kGlyphRowPadding + 15) & ~15;
 }
 
+// The pixels a glyph may change: the clip rectangle cut to the target; empty without a
+// target.
+struct GlyphArea {
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    // Whether a box of width x rows at (left, top) touches the area.
+    bool touches(int64_t x, int64_t y, int width, int rows) const {
+        return x < right && x + width > left && y < bottom && y + rows > top;
+    }
+};
+GlyphArea glyphArea(const DrawState& state);
+
 // Draws the coverage with its top-left pixel at (left, top) in `colour` through the
 // glyph blend, inside the state's clip rectangle and target. Coverage 0 changes nothing.
 void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left, int64_t top,

@@ -64,7 +64,10 @@ class TtfFont {
   private:
     bool openFace();
     bool fillGlyph(CachedGlyph& glyph, uint8_t code);
-    void drawGlyph(Display& display, const CachedGlyph& glyph, int32_t x, int32_t y);
+    // The glyph of `code` in the current size, rendered and cached on first use; null
+    // (after logging why) when it cannot be drawn.
+    CachedGlyph* glyphFor(uint8_t code);
+    void drawGlyph(Display& display, const CachedGlyph& glyph, int64_t x, int64_t top);
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
