@@ -8,6 +8,7 @@
 #include FT_GLYPH_H
 
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "common/DebugLog.h"
@@ -16,8 +17,10 @@
 #include "text/GlyphSpans.h"
 
 namespace {
+// The engine's own lines: those saying what could not be done are errors.
 void logLine(const char* text) {
-    DebugLog::instance().addLine(0, "%s", text);
+    const bool failed = std::strncmp(text, "CANNOT", 6) == 0;
+    DebugLog::instance().addKindLine(failed ? LogKind::Error : LogKind::Info, "%s", text);
 }
 
 // Copies 8-bit grey rows (levels 0 .. maxLevel) into `glyph`, scaled to 0..255.
@@ -172,7 +175,8 @@ bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
         return false;
     }
     if (created)
-        DebugLog::instance().addLine(0, "CREATED FAMILY FONT CACHE: %d, %d", width, height);
+        DebugLog::instance().addKindLine(LogKind::Trace, "CREATED FAMILY FONT CACHE: %d, %d", width,
+                                         height);
     currentCache_ = found;
     textColour_ = colour;
     return true;
@@ -213,7 +217,7 @@ bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
     glyph.advance = static_cast<int32_t>(((metrics.horiAdvance + 63) & ~FT_Pos{63}) / 64);
     glyph.top = static_cast<int32_t>((metrics.horiBearingY & ~FT_Pos{63}) / 64);
     glyph.cached = true;
-    DebugLog::instance().addLine(0, "CACHED CHAR %d", code);
+    DebugLog::instance().addKindLine(LogKind::Trace, "CACHED CHAR %d", code);
     return true;
 }
 
@@ -230,7 +234,7 @@ CachedGlyph* TtfFont::glyphFor(uint8_t code) {
         return nullptr;
     }
     if (code == 255) {
-        DebugLog::instance().addLine(0, "DRAWCHAR CODE NOT CACHABLE %d", 255);
+        DebugLog::instance().addKindLine(LogKind::Trace, "DRAWCHAR CODE NOT CACHABLE %d", 255);
         return nullptr;
     }
     // A face whose only sizes FreeType refused has no glyph cache to draw from.
