@@ -140,6 +140,12 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"--frames", "3"},
          {"zem: zem.ini [startup] windowsheight=100000: the screen must be 1 to 4096 pixels high"},
          255},
+        {"sound output that cannot open",
+         {{{"main.zem", "function onmainloop() end"}}, {{"zem.ini", "[sound]\nbps=12\n"}}},
+         {"--frames", "3"},
+         {"zem: no sound: the output does not open with zem.ini [sound] frequency=44100 bps=12 "
+          "stereo=1 maxsfxchannels=16 maxmodchannels=2"},
+         0},
         {"bad events word",
          {{{"main.zem", loop}}, {{"events.txt", "1 keydown 13\n\n3 tap 1 2\n"}}},
          {"--frames", "3", "--events", "$DIRevents.txt"},
