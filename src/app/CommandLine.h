@@ -17,7 +17,7 @@ struct CommandLine {
     std::string screenshotPath;
     std::string audioOutPath;
     bool unsafeLua = false;  // The standard Lua library without the sandbox.
-    std::string gameDir;  // Empty: the executable's folder.
+    std::string gameDir;     // Empty: the executable's folder.
 };
 
 // Parses the arguments (without the program name); on failure returns false and sets

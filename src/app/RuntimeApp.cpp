@@ -111,9 +111,9 @@ void RuntimeApp::onFrame() {
 
 void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
-        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
-                                                   &keyList(), &settings_.ignoreIncludeList,
-                                                   unsafeLua_);
+        scriptHost_ =
+            std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
+                                         &settings_.ignoreIncludeList, unsafeLua_);
         scriptHost_->loadMainScript();
         noteStartFailure();
     }

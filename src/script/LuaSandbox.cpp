@@ -141,8 +141,9 @@ int loadGameFile(lua_State* L, const char* name, bool* refusal = nullptr) {
 
 // Standard input is no file of the game folder.
 int refuseStandardInput(lua_State* L) {
-    lua_pushliteral(L, "cannot read standard input: the sandbox reads only files of the game "
-                       "folder (zem --unsafe-lua allows it)");
+    lua_pushliteral(L,
+                    "cannot read standard input: the sandbox reads only files of the game "
+                    "folder (zem --unsafe-lua allows it)");
     return LUA_ERRFILE;
 }
 
@@ -201,9 +202,10 @@ int sandboxLuaSearcher(lua_State* L) {
 
 int refuseLoadlib(lua_State* L) {
     const char* library = lua_tostring(L, 1);
-    tellUser("the game asked for native code (%s), which the sandbox refuses; zem "
-             "--unsafe-lua allows it",
-             library ? library : "?");
+    tellUser(
+        "the game asked for native code (%s), which the sandbox refuses; zem "
+        "--unsafe-lua allows it",
+        library ? library : "?");
     lua_pushnil(L);
     lua_pushfstring(L, "package.loadlib is disabled: %s", kNoNativeCode);
     lua_pushliteral(L, "absent");

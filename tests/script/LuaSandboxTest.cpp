@@ -95,6 +95,7 @@ TEST(LuaSandbox, UnsafeLuaGivesTheUnrestrictedLibrary) {
         out(type(package.loaders[3]), type(package.loaders[4]))
     )lua",
                                          {"--unsafe-lua"});
-    EXPECT_EQ(probeLines(result), (Lines{"'secret' 'secret'", "'function'", "'function' 'function'"}));
+    EXPECT_EQ(probeLines(result),
+              (Lines{"'secret' 'secret'", "'function'", "'function' 'function'"}));
 }
 }  // namespace
