@@ -321,7 +321,11 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
+    // The game logs nothing of this error; only the person running it is told.
+    if (callGlobal(luaState, "onquit") != 0) {
+        tellScriptError(errorText(luaState));
+        lua_pop(luaState, 1);
+    }
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
