@@ -6,6 +6,7 @@
 #include "app/FrameTimer.h"
 #include "common/Colour.h"
 #include "common/DebugLog.h"
+#include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
@@ -36,7 +37,7 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     auto ini = std::make_unique<IniFile>("zem.ini", true);
     ini->open();
@@ -72,8 +73,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     setOrientation(s.orientation);
 
     // A sound output that cannot open leaves the sound system closed; the sound
-    // functions find it so.
-    soundSystem_.open(s.frequency, s.bitsPerSample, s.stereo, s.musicChannels, s.soundChannels);
+    // functions find it so. The person playing is told why the game is silent.
+    if (!soundSystem_.open(s.frequency, s.bitsPerSample, s.stereo, s.musicChannels,
+                           s.soundChannels))
+        warnUser(
+            "no sound: the output does not open with zem.ini [sound] frequency=%d bps=%d "
+            "stereo=%d maxsfxchannels=%d maxmodchannels=%d",
+            s.frequency, s.bitsPerSample, s.stereo ? 1 : 0, s.soundChannels, s.musicChannels);
 
     ini->close();  // Writes zem.ini back (and creates it when it was missing).
     ini.reset();
@@ -111,8 +117,9 @@ void RuntimeApp::onFrame() {
 
 void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
-        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
-                                                   &keyList(), &settings_.ignoreIncludeList);
+        scriptHost_ =
+            std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
+                                         &settings_.ignoreIncludeList, unsafeLua_);
         scriptHost_->loadMainScript();
         noteStartFailure();
     }
