@@ -23,4 +23,7 @@ class Window {
     virtual void destroy() = 0;
     // Shows a fatal error to the user (stderr is always written by the caller).
     virtual void showFatalError(const std::string&, const std::string&) {}
+    // Lays a notice for the person at the window over the picture (empty: removes it).
+    // The game's back buffer is untouched.
+    virtual void showNotice(const std::string&) {}
 };
