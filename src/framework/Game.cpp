@@ -1,4 +1,5 @@
-// The message loop: input first, then a frame whenever the window is active.
+// The message loop: one step polls input, then raises a frame whenever the window is
+// active; the native loop repeats the step, a browser calls it from its frame callback.
 #include "framework/Game.h"
 
 #include <cstdio>
@@ -6,6 +7,14 @@
 #include "framework/PngWriter.h"
 
 int Game::run(Window& window) {
+    const int startCode = start(window);
+    if (startCode != 0) return startCode;
+    while (step()) {
+    }
+    return finish();
+}
+
+int Game::start(Window& window) {
     window_ = &window;
     if (!window.create(title_, width_, height_, orientation_)) {
         fatal("Window creation failed");
@@ -20,24 +29,31 @@ int Game::run(Window& window) {
     running_ = true;
     frameNumber_ = 0;
     if (!onStart()) shutdown();
-    while (running_) {
-        window.pollEvents([this](const InputEvent& event) {
-            if (running_) dispatch(event);
-        });
-        if (!running_) break;
-        if (!window.isActive()) {
-            window.waitEvents();
-            continue;
-        }
-        ++frameNumber_;
-        for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
-            if (!running_) break;
-            dispatch(event);
-        }
-        if (!running_) break;
-        onFrame();
-        if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
+    return 0;
+}
+
+bool Game::step() {
+    if (!running_) return false;
+    window_->pollEvents([this](const InputEvent& event) {
+        if (running_) dispatch(event);
+    });
+    if (!running_) return false;
+    if (!window_->isActive()) {
+        window_->waitEvents();
+        return true;
     }
+    ++frameNumber_;
+    for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
+        if (!running_) break;
+        dispatch(event);
+    }
+    if (!running_) return false;
+    onFrame();
+    if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
+    return running_;
+}
+
+int Game::finish() {
     window_ = nullptr;
     return screenshotFailed_ ? 2 : 0;
 }

@@ -44,10 +44,18 @@ class Game {
     // At shutdown the last presented back buffer is written here as PNG (empty: never).
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
-    // Creates window and display, raises start, loops, returns the exit code:
-    // 0 after a normal shutdown, 2 when the screenshot could not be written, 255 when
-    // the window or display cannot be created.
+    // Creates window and display, raises start, steps until shutdown, returns the exit
+    // code: 0 after a normal shutdown, 2 when the screenshot could not be written, 255
+    // when the window or display cannot be created.
     int run(Window& window);
+    // The same loop in pieces, for hosts that own the loop (a browser's frame callback):
+    // start returns 0 or the failure code of run; step is one pass (input, a frame when
+    // the window is active, the frame limit) and returns false once the game has shut
+    // down; finish then returns the exit code.
+    int start(Window& window);
+    bool step();
+    int finish();
+    bool running() const { return running_; }
     // Raises end, frees the display and destroys the window; the loop then ends.
     void shutdown();
 
