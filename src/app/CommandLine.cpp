@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/InputRecorder.h"
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
+#include "common/DataFolder.h"
 #include "common/ExecutableDir.h"
 #include "common/LogSink.h"
 #include "framework/HeadlessWindow.h"
@@ -62,6 +64,29 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.screenshotPath)) return false;
         } else if (a == "--audio-out") {
             if (!value(out.audioOutPath)) return false;
+        } else if (a == "--record") {
+            if (!value(out.recordPath)) return false;
+        } else if (a == "--watch") {
+            if (!value(out.watchDir)) return false;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--scale") {
+            std::string n;
+            unsigned scale = 0;
+            if (!value(n)) return false;
+            if (!parseCount(n, scale) || scale == 0 || scale > 64) {
+                error = "--scale needs a whole number from 1 to 64, not '" + n + "'";
+                return false;
+            }
+            out.scale = static_cast<int>(scale);
+        } else if (a == "--screenshot-key") {
+            std::string key;
+            if (!value(key)) return false;
+            if (key != "printscreen" && key != "f12") {
+                error = "--screenshot-key needs printscreen or f12, not '" + key + "'";
+                return false;
+            }
+            out.f12Screenshots = key == "f12";
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -82,6 +107,14 @@ int runZem(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zem: %s\n", error.c_str());
         return 2;
     }
+    if (!cl.watchDir.empty()) {
+        if (!isDirectory(cl.watchDir)) {
+            std::fprintf(stderr, "zem: no such source folder %s\n", cl.watchDir.c_str());
+            return 2;
+        }
+        // Without a GAME_DIR the source folder is played in place.
+        if (cl.gameDir.empty()) cl.gameDir = cl.watchDir;
+    }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {
             std::fprintf(stderr, "zem: no such game folder %s\n", cl.gameDir.c_str());
@@ -89,7 +122,7 @@ int runZem(const std::vector<std::string>& args) {
         }
         setExecutableDirectory(cl.gameDir);
     }
-    for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath}) {
+    for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath, &cl.recordPath}) {
         if (!output->empty() && !folderExistsFor(*output)) {
             std::fprintf(stderr, "zem: no folder for %s\n", output->c_str());
             return 2;
@@ -98,6 +131,11 @@ int runZem(const std::vector<std::string>& args) {
     EventScript events;
     if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {
         std::fprintf(stderr, "zem: %s\n", error.c_str());
+        return 2;
+    }
+    InputRecorder recorder;
+    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath)) {
+        std::fprintf(stderr, "zem: cannot write %s\n", cl.recordPath.c_str());
         return 2;
     }
     if (cl.log) {
@@ -116,7 +154,12 @@ int runZem(const std::vector<std::string>& args) {
         RuntimeOptions options;
         options.headless = cl.headless;
         options.audioOutPath = cl.audioOutPath;
+        options.watchDir = cl.watchDir;
         RuntimeApp app(options);
+        if (!cl.recordPath.empty())
+            app.setInputObserver([&recorder](unsigned frame, const InputEvent& event) {
+                recorder.record(frame, event);
+            });
         app.setEventScript(std::move(events));
         app.setFrameLimit(cl.frames);
         app.setScreenshotPath(cl.screenshotPath);
@@ -124,7 +167,12 @@ int runZem(const std::vector<std::string>& args) {
             HeadlessWindow window;
             code = app.run(window);
         } else {
-            SdlWindow window;
+            SdlWindowOptions windowOptions;
+            windowOptions.scale = cl.scale;
+            windowOptions.fullscreen = cl.fullscreen;
+            windowOptions.f12Screenshots = cl.f12Screenshots;
+            windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
+            SdlWindow window(windowOptions);
             code = app.run(window);
         }
     }

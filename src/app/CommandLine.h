@@ -1,6 +1,7 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log] [--screenshot FILE.png]
-//     [--audio-out FILE.wav] [GAME_DIR]
+//     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
+//     [--screenshot-key printscreen|f12] [GAME_DIR]
 #pragma once
 
 #include <string>
@@ -13,7 +14,12 @@ struct CommandLine {
     bool log = false;
     std::string screenshotPath;
     std::string audioOutPath;
-    std::string gameDir;  // Empty: the executable's folder.
+    std::string recordPath;  // Every delivered input is written here as an events file.
+    std::string watchDir;    // Repacked into GAME_DIR and restarted when it changes.
+    int scale = 0;           // The window's start scale; 0: the largest that fits.
+    bool fullscreen = false;
+    bool f12Screenshots = false;  // --screenshot-key f12
+    std::string gameDir;          // Empty: the executable's folder.
 };
 
 // Parses the arguments (without the program name); on failure returns false and sets

@@ -2,8 +2,13 @@
 #include "app/RuntimeApp.h"
 
 #include "app/FrameTimer.h"
+#include "app/GameRepack.h"
+#include "app/SourceWatcher.h"
 #include "common/Colour.h"
+#include "common/DataFolder.h"
 #include "common/DebugLog.h"
+#include "common/ExecutableDir.h"
+#include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
@@ -23,7 +28,15 @@ int RuntimeApp::mapOrientation(long setting) {
 
 RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
-    auto ini = std::make_unique<IniFile>("zem.ini", true);
+    if (!options.watchDir.empty()) {
+        // Start from the sources as they are now, so the first run is already current.
+        watchDir_ = options.watchDir;
+        if (watchDir_.back() != '/') watchDir_ += '/';
+        watcher_ = std::make_unique<SourceWatcher>();
+        if (!watcher_->start(watchDir_)) tellUser("cannot watch %s", watchDir_.c_str());
+        repackWatched();
+    }
+    auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
     ini->open();
     setTitle("ZEM 0.240");
 
@@ -60,6 +73,27 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     firstFrame_ = true;
 }
 
+bool RuntimeApp::repackWatched() {
+    std::string error;
+    if (repackGame(watchDir_, executableDirectory(), error)) {
+        notice_.clear();
+    } else {
+        tellUser("repacking %s failed, the last good pack plays on: %s", watchDir_.c_str(),
+                 error.c_str());
+        notice_ = "Repack failed: " + error;
+    }
+    showNotice(notice_);
+    return notice_.empty();
+}
+
+void RuntimeApp::reloadGame() {
+    if (!repackWatched()) return;
+    tellUser("%s changed: restarting the game", watchDir_.c_str());
+    if (scriptHost_) scriptHost_->notifyQuit();
+    scriptHost_.reset();
+    firstFrame_ = true;
+}
+
 RuntimeApp::~RuntimeApp() {
     scriptHost_.reset();
     soundSystem_.close();
@@ -70,10 +104,12 @@ bool RuntimeApp::onStart() {
     FrameTimer::instance().setRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
+    showNotice(notice_);
     return true;
 }
 
 void RuntimeApp::onFrame() {
+    if (watcher_ && watcher_->changed()) reloadGame();
     Display* d = display();
     d->beginFrame();
     if (!scriptHost_) {
