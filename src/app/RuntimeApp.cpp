@@ -1,6 +1,8 @@
 // Start-up from zem.ini, the frame loop and the forwarding of input to the script host.
 #include "app/RuntimeApp.h"
 
+#include <new>
+
 #include "app/FrameTimer.h"
 #include "app/GameRepack.h"
 #include "app/SourceWatcher.h"
@@ -12,6 +14,19 @@
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
+
+namespace {
+// The largest screen side: far beyond any handheld, and a back buffer of 32 MiB at most.
+constexpr long kMaxScreenSide = 4096;
+
+// The reason a screen side read from zem.ini cannot work, or nothing.
+std::string screenSideError(const IniFile& ini, const char* key, long value,
+                            const char* dimension) {
+    if (value >= 1 && value <= kMaxScreenSide) return {};
+    return "zem.ini [startup] " + std::string(key) + "=" + ini.getString("startup", key, "", 30) +
+           ": the screen must be 1 to " + std::to_string(kMaxScreenSide) + " pixels " + dimension;
+}
+}  // namespace
 
 int RuntimeApp::mapOrientation(long setting) {
     switch (setting) {
@@ -41,8 +56,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     setTitle("ZEM 0.240");
 
     RuntimeSettings& s = settings_;
-    s.windowWidth = static_cast<int>(ini->getNumber("startup", "windowswidth", 240));
-    s.windowHeight = static_cast<int>(ini->getNumber("startup", "windowsheight", 320));
+    const long width = ini->getNumber("startup", "windowswidth", 240);
+    const long height = ini->getNumber("startup", "windowsheight", 320);
+    s.windowWidth = static_cast<int>(width);
+    s.windowHeight = static_cast<int>(height);
+    settingsError_ = screenSideError(*ini, "windowswidth", width, "wide");
+    if (settingsError_.empty())
+        settingsError_ = screenSideError(*ini, "windowsheight", height, "high");
     s.orientation = mapOrientation(ini->getNumber("startup", "orientation", 0));
     const long bg3 = ini->getNumber("startup", "bgcolor_3", 0);
     const long bg2 = ini->getNumber("startup", "bgcolor_2", 0);
@@ -82,7 +102,7 @@ bool RuntimeApp::repackWatched() {
                  error.c_str());
         notice_ = "Repack failed: " + error;
     }
-    showNotice(notice_);
+    setWindowOverlay(notice_);
     return notice_.empty();
 }
 
@@ -91,6 +111,7 @@ void RuntimeApp::reloadGame() {
     tellUser("%s changed: restarting the game", watchDir_.c_str());
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
+    startFailure_.clear();  // The new game gets its own chance to start.
     firstFrame_ = true;
 }
 
@@ -104,7 +125,7 @@ bool RuntimeApp::onStart() {
     FrameTimer::instance().setRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
-    showNotice(notice_);
+    if (!notice_.empty()) setWindowOverlay(notice_);
     return true;
 }
 
@@ -112,10 +133,25 @@ void RuntimeApp::onFrame() {
     if (watcher_ && watcher_->changed()) reloadGame();
     Display* d = display();
     d->beginFrame();
+    try {
+        scriptFrame(d);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in the runtime's own work for this frame (the script's own
+        // failures never arrive here): what was left of the frame is lost, the game goes on.
+    }
+    DebugLog::instance().logFrame(d);
+    FrameTimer::instance().waitFrame();
+    soundSystem_.pump();
+    present();
+    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+}
+
+void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
         scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
                                                    &keyList(), &settings_.ignoreIncludeList);
         scriptHost_->loadMainScript();
+        noteStartFailure();
     }
     if (scriptHost_) {
         if (firstFrame_) {
@@ -123,13 +159,15 @@ void RuntimeApp::onFrame() {
             firstFrame_ = false;
         } else {
             scriptHost_->runFrame(d);
+            noteStartFailure();
         }
     }
-    DebugLog::instance().logFrame(d);
-    FrameTimer::instance().waitFrame();
-    soundSystem_.pump();
-    present();
-    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+}
+
+void RuntimeApp::noteStartFailure() {
+    if (!startFailure_.empty() || scriptHost_->startFailure.empty()) return;
+    startFailure_ = scriptHost_->startFailure;
+    setWindowOverlay(startFailure_);
 }
 
 void RuntimeApp::onEnd() {

@@ -49,6 +49,12 @@ class RuntimeApp : public Game {
     // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
     static int mapOrientation(long setting);
 
+    // Why zem.ini's settings cannot work (a screen size out of range); empty when they can.
+    const std::string& settingsError() const { return settingsError_; }
+    // Whether the game could not start: main.zem missing, not compiling or failing as it
+    // ran. The reason was told to the user and is shown over the picture.
+    bool startFailed() const { return !startFailure_.empty(); }
+
   protected:
     bool onStart() override;
     void onEnd() override;
@@ -65,6 +71,8 @@ class RuntimeApp : public Game {
     // error is shown.
     void reloadGame();
     bool repackWatched();
+    void scriptFrame(Display* display);
+    void noteStartFailure();
 
     std::unique_ptr<ScriptHost> scriptHost_;
     std::string watchDir_;
@@ -73,4 +81,6 @@ class RuntimeApp : public Game {
     SoundSystem soundSystem_;
     RuntimeSettings settings_;
     bool firstFrame_ = true;
+    std::string settingsError_;
+    std::string startFailure_;
 };

@@ -76,10 +76,6 @@ void Game::present() {
     if (window_ && display_) window_->present(display_->backBuffer());
 }
 
-void Game::showNotice(const std::string& text) {
-    if (window_) window_->showNotice(text);
-}
-
 void Game::dispatch(unsigned frame, const InputEvent& event) {
     if (inputObserver_) inputObserver_(frame, event);
     switch (event.kind) {

@@ -71,8 +71,10 @@ class Game {
   protected:
     // Shows the back buffer.
     void present();
-    // Lays a notice for the person at the window over the picture (empty: removes it).
-    void showNotice(const std::string& text);
+    // Text the window shows over every later picture (never drawn into the back buffer).
+    void setWindowOverlay(const std::string& text) {
+        if (window_) window_->setOverlayText(text);
+    }
 
     // Events, in slot order.
     virtual void onSuspend() {}

@@ -8,7 +8,6 @@
 
 #include "common/UserMessage.h"
 #include "framework/KeyTable.h"
-#include "framework/NoticeImage.h"
 #include "framework/ScreenshotFile.h"
 #include "framework/WindowIcon.h"
 #include "framework/WindowScale.h"
@@ -196,11 +195,8 @@ void SdlWindow::present(const Surface& backBuffer) {
     if (!texture_) return;
     if (backBuffer.width == shown_->width && backBuffer.height == shown_->height)
         std::memcpy(shown_->bytes(), backBuffer.bytes(), shown_->byteSize());
-    SDL_UpdateTexture(texture_, nullptr, backBuffer.bytes(), backBuffer.stride);
-    drawPicture();
-}
-
-void SdlWindow::drawPicture() {
+    const Surface& shown = pictureToShow(backBuffer);  // With the overlay text, if any.
+    SDL_UpdateTexture(texture_, nullptr, shown.bytes(), shown.stride);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const PictureRect place = fitPicture(w, h, width_, height_);
@@ -208,39 +204,15 @@ void SdlWindow::drawPicture() {
     SDL_RenderClear(renderer_);
     const SDL_Rect to = {place.x, place.y, place.width, place.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    if (notice_ && width_ > 0) {
-        // The banner spans the picture's width at the picture's scale, along its top.
-        const SDL_Rect banner = {place.x, place.y, place.width,
-                                 noticeHeight_ * place.width / width_};
-        SDL_RenderCopy(renderer_, notice_, nullptr, &banner);
-    }
     SDL_RenderPresent(renderer_);
-}
-
-void SdlWindow::showNotice(const std::string& text) {
-    if (notice_) SDL_DestroyTexture(notice_);
-    notice_ = nullptr;
-    noticeHeight_ = 0;
-    if (!renderer_) return;
-    if (auto banner = drawNotice(text, width_)) {
-        notice_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC,
-                                    banner->width, banner->height);
-        if (notice_) {
-            SDL_UpdateTexture(notice_, nullptr, banner->bytes(), banner->stride);
-            noticeHeight_ = banner->height;
-        }
-    }
-    drawPicture();
 }
 
 void SdlWindow::destroy() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
-    if (notice_) SDL_DestroyTexture(notice_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    notice_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;

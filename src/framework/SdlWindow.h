@@ -36,7 +36,6 @@ class SdlWindow : public Window {
     void present(const Surface& backBuffer) override;
     void destroy() override;
     void showFatalError(const std::string& title, const std::string& message) override;
-    void showNotice(const std::string& text) override;
 
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
@@ -46,14 +45,11 @@ class SdlWindow : public Window {
                    const std::function<void(const InputEvent&)>& deliver);
     void takeScreenshot();
     void mapToPicture(InputEvent& ev, int x, int y) const;
-    void drawPicture();
 
     SdlWindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_Texture* notice_ = nullptr;
-    int noticeHeight_ = 0;
     std::unique_ptr<Surface> shown_;  // A copy of the frame on screen, for screenshots.
     int width_ = 0;                   // The back buffer's size, which stylus positions stay inside.
     int height_ = 0;
