@@ -138,9 +138,10 @@ TEST(SaveSafety, KilledDuringSavesLeavesTheOldOrTheNewFile) {
         child.killNow();
         child.wait();
         ASSERT_EQ(seen, waitFor);
-        // The save after the last one reported may have been renamed into place too.
+        // The child may have gone on saving before the kill reached it: the file holds
+        // one whole save, the last one reported or a later one.
         const long onDisk = consistentSave(save);
-        EXPECT_TRUE(onDisk == seen || onDisk == seen + 1) << "file holds save " << onDisk;
+        EXPECT_GE(onDisk, seen) << "the file is cut or mixed when -1";
     }
 }
 

@@ -19,7 +19,7 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "usage: zempack create OUT.dat [--store] [--key R,G,B] FILE_OR_DIR...\n"
+    "usage: zempack create OUT.dat [--store] [--key R,G,B] [--keep-opaque] FILE_OR_DIR...\n"
     "       zempack list FILE.dat\n"
     "       zempack extract FILE.dat NAME [OUT]\n"
     "       zempack --help | --version\n";
@@ -66,9 +66,11 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args[i] == "--store") {
             options.compress = false;
         } else if (args[i] == "--key") {
-            if (i + 1 >= args.size() || !parseKey(args[i + 1], options.transparent))
+            if (i + 1 >= args.size() || !parseKey(args[i + 1], options.key.transparent))
                 return usage(err);
             ++i;
+        } else if (args[i] == "--keep-opaque") {
+            options.key.keepOpaque = true;
         } else if (args[i].rfind("--", 0) == 0) {
             return unknownOption(err, args[i]);
         } else {
@@ -79,7 +81,9 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::vector<ArchiveInput> entries;
     std::string error;
-    if (!collectEntries(inputs, options, entries, error)) return fail(err, error);
+    std::vector<std::string> warnings;
+    if (!collectEntries(inputs, options, entries, error, &warnings)) return fail(err, error);
+    for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
     if (!writeArchive(target, entries, error)) return fail(err, error);
     out << "wrote " << target << ": " << entries.size()
         << (entries.size() == 1 ? " entry\n" : " entries\n");
