@@ -11,6 +11,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zem.png
     DEPENDS zemicon VERBATIM)
 
 # The demo is packed as scripts/play packs it: every file but zem.ini and the notes.
+# The tool's report is shown only when packing fails, so the build stays quiet.
 file(GLOB ZEM_DEMO_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/examples/demo
     ${CMAKE_SOURCE_DIR}/examples/demo/*)
 list(FILTER ZEM_DEMO_FILES EXCLUDE REGEX "^zem\\.ini$|\\.md$")
@@ -18,7 +19,8 @@ list(SORT ZEM_DEMO_FILES)
 list(TRANSFORM ZEM_DEMO_FILES PREPEND ${CMAKE_SOURCE_DIR}/examples/demo/ OUTPUT_VARIABLE ZEM_DEMO_PATHS)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/demo/zem.dat
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/demo
-    COMMAND zempack create ${CMAKE_BINARY_DIR}/demo/zem.dat ${ZEM_DEMO_FILES}
+    COMMAND sh -c "out=$(\"$0\" create \"$@\" 2>&1) || { echo \"$out\" >&2; exit 1; }"
+        $<TARGET_FILE:zempack> ${CMAKE_BINARY_DIR}/demo/zem.dat ${ZEM_DEMO_FILES}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/examples/demo
     DEPENDS zempack ${ZEM_DEMO_PATHS} VERBATIM)
 add_custom_target(zem_install_files ALL

@@ -33,8 +33,9 @@ TEST(WatchReload, EditsRestartTheGameAndBrokenEditsKeepItRunning) {
     EXPECT_TRUE(waitFor([&] { return count("T:first") > 0; })) << out.read("stderr.txt");
     // Not a picture: the pack fails, the first game runs on and is not restarted.
     source.write("broken.png", "not a picture");
-    EXPECT_TRUE(waitFor([&] { return count("broken.png: not a PNG file") > 0; }))
-        << out.read("stderr.txt");
+    EXPECT_TRUE(waitFor([&] {
+        return count("the last good pack plays on: zempack: broken.png:") > 0;
+    })) << out.read("stderr.txt");
     EXPECT_TRUE(zem.running());
     EXPECT_EQ(count("T:first"), 1);
 
