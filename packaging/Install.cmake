@@ -26,12 +26,17 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/demo/zem.dat
 add_custom_target(zem_install_files ALL
     DEPENDS ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_BINARY_DIR}/demo/zem.dat)
 
-configure_file(${CMAKE_SOURCE_DIR}/packaging/zem.desktop.in ${CMAKE_BINARY_DIR}/zem.desktop @ONLY)
-
 install(TARGETS zem zempack zemdoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md docs/guide.md docs/api.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/demo/zem.dat examples/demo/zem.ini examples/demo/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/zem/demo)
+# The desktop entry names the installed paths, so it is written with the prefix of the
+# install itself (cmake --install --prefix, or the package's /usr).
+install(CODE "
+    set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(CMAKE_INSTALL_FULL_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/zem.desktop.in ${CMAKE_BINARY_DIR}/zem.desktop @ONLY)
+")
 install(FILES ${CMAKE_BINARY_DIR}/zem.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/zem.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)

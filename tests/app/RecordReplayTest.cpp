@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/DemoGame.h"
+#include "support/OffscreenVideo.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -47,7 +48,7 @@ void play(const std::atomic<bool>& stop) {
 }
 
 TEST(RecordReplay, DemoReplaysHeadlessToTheRecordedLastFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    useOffscreenVideo();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const unsigned frames = 600;
     // Unpaced frames keep the test quick; the demo's logic counts frames, not time.

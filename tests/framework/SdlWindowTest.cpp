@@ -13,6 +13,7 @@
 #include "framework/KeyTable.h"
 #include "framework/SdlWindow.h"
 #include "framework/WindowScale.h"
+#include "support/OffscreenVideo.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -49,7 +50,7 @@ class OffscreenWindow {
   public:
     explicit OffscreenWindow(SdlWindowOptions options = {}, int width = 8, int height = 4)
         : window(std::move(options)) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        useOffscreenVideo();
         created = window.create("sdl window test", width, height, 0);
         sdl = windowNamed("sdl window test");
         if (sdl) id = SDL_GetWindowID(sdl);

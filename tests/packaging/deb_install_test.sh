@@ -25,6 +25,8 @@ for file in usr/bin/zem usr/bin/zempack usr/bin/zemdoc usr/share/doc/zem/guide.m
     usr/share/icons/hicolor/64x64/apps/zem.png; do
     [ -e "$work/root/$file" ] || fail "the package lacks /$file"
 done
+grep -qx "Exec=/usr/bin/zem /usr/share/zem/demo" "$work/root/usr/share/applications/zem.desktop" ||
+    fail "the desktop entry does not start the installed demo"
 "$work/root/usr/bin/zem" --version | grep -q "ZEM 0.240" || fail "zem --version"
 
 # The installed demo, played headless from its own folder, with the player's data
