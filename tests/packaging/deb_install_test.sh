@@ -14,9 +14,14 @@ fail() { echo "deb install test: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb="$(ls "$work"/out/*.deb)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2 liblua5.1 libfreetype libxmp liblzo2 libpng; do
-    grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+# Every shared library the runtime links comes from a package the .deb depends on.
+names=" $(dpkg-deb -f "$deb" Depends | sed -E 's/ \([^)]*\)//g; s/,//g') "
+for needed in $(readelf -d "$build/zem" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'); do
+    lib="$(ldd "$build/zem" | awk -v n="$needed" '$1 == n { print $3 }')"
+    package="$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null || dpkg -S "$lib" 2>/dev/null || true)"
+    package="${package%%:*}"
+    [ -n "$package" ] || continue  # A library no package owns cannot be depended on.
+    [[ "$names" == *" $package "* ]] || fail "Depends lacks $package for $needed:$names"
 done
 
 dpkg -x "$deb" "$work/root"
