@@ -97,6 +97,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.f12Screenshots = key == "f12";
+        } else if (a == "--unsafe-lua") {
+            out.unsafeLua = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -142,6 +144,7 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     options.headless = cl.headless;
     options.audioOutPath = cl.audioOutPath;
     options.watchDir = cl.watchDir;
+    options.unsafeLua = cl.unsafeLua;
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
         tellUser("%s", app.settingsError().c_str());

@@ -1,7 +1,8 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
-//     [--screenshot-key printscreen|f12] [GAME_DIR], or zem --help | -h | --version
+//     [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR], or zem --help | -h |
+//     --version
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ struct CommandLine {
     int scale = 0;           // The window's start scale; 0: the largest that fits.
     bool fullscreen = false;
     bool f12Screenshots = false;  // --screenshot-key f12
+    bool unsafeLua = false;       // The standard Lua library without the sandbox.
     std::string gameDir;          // Empty: the executable's folder.
 };
 

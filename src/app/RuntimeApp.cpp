@@ -41,7 +41,7 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
@@ -153,8 +153,9 @@ void RuntimeApp::onFrame() {
 
 void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
-        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
-                                                   &keyList(), &settings_.ignoreIncludeList);
+        scriptHost_ =
+            std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
+                                         &settings_.ignoreIncludeList, unsafeLua_);
         scriptHost_->loadMainScript();
         noteStartFailure();
     }

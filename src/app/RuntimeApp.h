@@ -19,6 +19,7 @@ struct RuntimeOptions {
     // The game's source folder: repacked into the game folder and the game restarted
     // in the same window whenever a file in it changes (empty: no watching).
     std::string watchDir;
+    bool unsafeLua = false;  // The script host opens Lua's library without the sandbox.
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -83,4 +84,5 @@ class RuntimeApp : public Game {
     bool firstFrame_ = true;
     std::string settingsError_;
     std::string startFailure_;
+    bool unsafeLua_ = false;
 };

@@ -1,5 +1,5 @@
-// The glyph fast path: one clip per glyph, then each visible row blended in groups of
-// eight pixels by the row kernel chosen for this processor (scalar, SSE2 or AVX2), and
+// The glyph fast path: one clip per glyph, then its visible rows blended in groups of
+// eight pixels by the kernel chosen for this processor (scalar, SSE2 or AVX2), and
 // the plain per-pixel twin through GlyphShader and the raster core.
 #include "text/GlyphSpans.h"
 
@@ -15,85 +15,120 @@
 #endif
 
 namespace {
-// Blends `count` pixels (a multiple of kGlyphLanes) of `destination` towards `colour`
-// by the coverage bytes beside them.
-using RowBlend = void (*)(uint16_t* destination, const uint8_t* coverage, size_t count,
-                          uint16_t colour);
+// Blends `rows` rows of `count` pixels (a multiple of kGlyphLanes) of `destination`,
+// `pitch` pixels apart, towards `colour` by the coverage rows beside them, `stride`
+// bytes apart. One call per glyph.
+struct GlyphBlock {
+    uint16_t* destination;
+    ptrdiff_t pitch;
+    const uint8_t* coverage;
+    ptrdiff_t stride;
+    int rows;
+    size_t count;
+};
+using BlockBlend = void (*)(const GlyphBlock& block, uint16_t colour);
 
-void blendRowScalar(uint16_t* destination, const uint8_t* coverage, size_t count, uint16_t colour) {
-    for (size_t k = 0; k < count; ++k)
-        destination[k] = glyphBlend(colour, destination[k], coverage[k]);
+void blendBlockScalar(const GlyphBlock& b, uint16_t colour) {
+    for (int j = 0; j < b.rows; ++j) {
+        uint16_t* d = b.destination + j * b.pitch;
+        const uint8_t* v = b.coverage + j * b.stride;
+        for (size_t k = 0; k < b.count; ++k) d[k] = glyphBlend(colour, d[k], v[k]);
+    }
 }
 
 #ifdef ZEM_GLYPH_X86
 // The blend per channel in 16-bit lanes: every product of a channel difference and its
-// weight fits (at most 63 × 63), and the arithmetic shift rounds toward minus infinity
+// weight fits (at most 63 x 63), and the arithmetic shift rounds toward minus infinity
 // exactly as the word-wide formula does.
-struct Channels128 {
-    __m128i red, green, blue;
-};
-
-inline __m128i blend8(__m128i d, __m128i v, const Channels128& s) {
+inline __m128i blend8(__m128i d, __m128i v, __m128i sr, __m128i sg, __m128i sb) {
     const __m128i a5 = _mm_srli_epi16(v, 3);
     const __m128i a6 = _mm_srli_epi16(v, 2);
     const __m128i dr = _mm_srli_epi16(d, 11);
     const __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), _mm_set1_epi16(63));
     const __m128i db = _mm_and_si128(d, _mm_set1_epi16(31));
     const __m128i r =
-        _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.red, dr), a5), 5));
+        _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sr, dr), a5), 5));
     const __m128i g =
-        _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.green, dg), a6), 6));
+        _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sg, dg), a6), 6));
     const __m128i b =
-        _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(s.blue, db), a5), 5));
+        _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sb, db), a5), 5));
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
 }
 
-Channels128 channels128(uint16_t colour) {
-    return {_mm_set1_epi16(static_cast<short>(colour >> 11)),
-            _mm_set1_epi16(static_cast<short>((colour >> 5) & 63)),
-            _mm_set1_epi16(static_cast<short>(colour & 31))};
+__m128i coverage8(const uint8_t* coverage) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage)),
+                             _mm_setzero_si128());
 }
 
-void blendRowSse2(uint16_t* destination, const uint8_t* coverage, size_t count, uint16_t colour) {
-    const Channels128 s = channels128(colour);
-    const __m128i zero = _mm_setzero_si128();
-    for (size_t k = 0; k < count; k += 8) {
-        auto* at = reinterpret_cast<__m128i*>(destination + k);
-        const __m128i v = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + k)), zero);
-        _mm_storeu_si128(at, blend8(_mm_loadu_si128(at), v, s));
+void blendBlockSse2(const GlyphBlock& b, uint16_t colour) {
+    const __m128i sr = _mm_set1_epi16(static_cast<short>(colour >> 11));
+    const __m128i sg = _mm_set1_epi16(static_cast<short>((colour >> 5) & 63));
+    const __m128i sb = _mm_set1_epi16(static_cast<short>(colour & 31));
+    for (int j = 0; j < b.rows; ++j) {
+        uint16_t* d = b.destination + j * b.pitch;
+        const uint8_t* v = b.coverage + j * b.stride;
+        for (size_t k = 0; k < b.count; k += 8) {
+            auto* at = reinterpret_cast<__m128i*>(d + k);
+            _mm_storeu_si128(at, blend8(_mm_loadu_si128(at), coverage8(v + k), sr, sg, sb));
+        }
     }
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(uint16_t* destination, const uint8_t* coverage,
-                                                  size_t count, uint16_t colour) {
+// The same on sixteen lanes.
+__attribute__((target("avx2"))) inline __m256i blend16(__m256i d, __m256i v, __m256i sr, __m256i sg,
+                                                       __m256i sb) {
+    const __m256i a5 = _mm256_srli_epi16(v, 3);
+    const __m256i a6 = _mm256_srli_epi16(v, 2);
+    const __m256i dr = _mm256_srli_epi16(d, 11);
+    const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+    const __m256i db = _mm256_and_si256(d, _mm256_set1_epi16(31));
+    const __m256i r = _mm256_add_epi16(
+        dr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sr, dr), a5), 5));
+    const __m256i g = _mm256_add_epi16(
+        dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, dg), a6), 6));
+    const __m256i b = _mm256_add_epi16(
+        db, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sb, db), a5), 5));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+// Rows of eight pixels (most glyphs of text sizes) go two to a register.
+__attribute__((target("avx2"))) void blendBlockAvx2(const GlyphBlock& b, uint16_t colour) {
     const __m256i sr = _mm256_set1_epi16(static_cast<short>(colour >> 11));
     const __m256i sg = _mm256_set1_epi16(static_cast<short>((colour >> 5) & 63));
     const __m256i sb = _mm256_set1_epi16(static_cast<short>(colour & 31));
-    const __m256i m6 = _mm256_set1_epi16(63), m5 = _mm256_set1_epi16(31);
-    size_t k = 0;
-    for (; k + 16 <= count; k += 16) {
-        auto* at = reinterpret_cast<__m256i*>(destination + k);
-        const __m256i v =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + k)));
-        const __m256i d = _mm256_loadu_si256(at);
-        const __m256i a5 = _mm256_srli_epi16(v, 3);
-        const __m256i a6 = _mm256_srli_epi16(v, 2);
-        const __m256i dr = _mm256_srli_epi16(d, 11);
-        const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), m6);
-        const __m256i db = _mm256_and_si256(d, m5);
-        const __m256i r = _mm256_add_epi16(
-            dr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sr, dr), a5), 5));
-        const __m256i g = _mm256_add_epi16(
-            dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, dg), a6), 6));
-        const __m256i b = _mm256_add_epi16(
-            db, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sb, db), a5), 5));
-        _mm256_storeu_si256(
-            at,
-            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b));
+    int j = 0;
+    if (b.count == 8) {
+        for (; j + 2 <= b.rows; j += 2) {
+            auto* upper = reinterpret_cast<__m128i*>(b.destination + j * b.pitch);
+            auto* lower = reinterpret_cast<__m128i*>(b.destination + (j + 1) * b.pitch);
+            const uint8_t* v = b.coverage + j * b.stride;
+            const __m128i both =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + b.stride)));
+            const __m256i d = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(upper)), _mm_loadu_si128(lower), 1);
+            const __m256i out = blend16(d, _mm256_cvtepu8_epi16(both), sr, sg, sb);
+            _mm_storeu_si128(upper, _mm256_castsi256_si128(out));
+            _mm_storeu_si128(lower, _mm256_extracti128_si256(out, 1));
+        }
     }
-    // Narrow glyphs mostly end in one group of eight.
-    if (k < count) blendRowSse2(destination + k, coverage + k, count - k, colour);
+    for (; j < b.rows; ++j) {
+        uint16_t* d = b.destination + j * b.pitch;
+        const uint8_t* v = b.coverage + j * b.stride;
+        size_t k = 0;
+        for (; k + 16 <= b.count; k += 16) {
+            auto* at = reinterpret_cast<__m256i*>(d + k);
+            const __m256i cover =
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k)));
+            _mm256_storeu_si256(at, blend16(_mm256_loadu_si256(at), cover, sr, sg, sb));
+        }
+        if (k < b.count) {
+            auto* at = reinterpret_cast<__m128i*>(d + k);
+            _mm_storeu_si128(
+                at, blend8(_mm_loadu_si128(at), coverage8(v + k), _mm256_castsi256_si128(sr),
+                           _mm256_castsi256_si128(sg), _mm256_castsi256_si128(sb)));
+        }
+    }
 }
 #endif
 
@@ -114,16 +149,16 @@ bool canRun(GlyphKernel kernel) {
     return false;
 }
 
-RowBlend rowBlendOf(GlyphKernel kernel) {
+BlockBlend blockBlendOf(GlyphKernel kernel) {
     switch (kernel) {
 #ifdef ZEM_GLYPH_X86
         case GlyphKernel::kSse2:
-            return blendRowSse2;
+            return blendBlockSse2;
         case GlyphKernel::kAvx2:
-            return blendRowAvx2;
+            return blendBlockAvx2;
 #endif
         default:
-            return blendRowScalar;
+            return blendBlockScalar;
     }
 }
 
@@ -134,7 +169,7 @@ GlyphKernel bestKernel() {
 }
 
 GlyphKernel gKernel = bestKernel();
-RowBlend gRowBlend = rowBlendOf(gKernel);
+BlockBlend gBlockBlend = blockBlendOf(gKernel);
 
 int64_t max64(int64_t a, int64_t b) {
     return a > b ? a : b;
@@ -151,7 +186,7 @@ GlyphKernel glyphKernel() {
 bool forceGlyphKernel(GlyphKernel kernel) {
     if (!canRun(kernel)) return false;
     gKernel = kernel;
-    gRowBlend = rowBlendOf(kernel);
+    gBlockBlend = blockBlendOf(kernel);
     return true;
 }
 
@@ -193,18 +228,19 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
     const bool wholeGroups = x0 + static_cast<int64_t>(lanes) <= area.right;
     const size_t straight = wholeGroups ? lanes : count & ~size_t{kGlyphLanes - 1};
     const size_t ragged = wholeGroups ? 0 : count - straight;
-    const RowBlend blendRow = gRowBlend;
-    for (int64_t y = y0; y < y1; ++y) {
-        uint16_t* destination = state.target->row(static_cast<int>(y)) + x0;
-        const uint8_t* coverage =
-            glyph.bytes + static_cast<size_t>(y - top) * static_cast<size_t>(glyph.stride) + first;
-        if (straight) blendRow(destination, coverage, straight, colour);
-        if (ragged) {
-            uint16_t scratch[kGlyphLanes] = {};
-            std::memcpy(scratch, destination + straight, ragged * sizeof(uint16_t));
-            blendRow(scratch, coverage + straight, kGlyphLanes, colour);
-            std::memcpy(destination + straight, scratch, ragged * sizeof(uint16_t));
-        }
+    const BlockBlend blend = gBlockBlend;
+    const ptrdiff_t pitch = state.target->stride / 2;
+    uint16_t* destination = state.target->row(static_cast<int>(y0)) + x0;
+    const uint8_t* coverage =
+        glyph.bytes + static_cast<size_t>(y0 - top) * static_cast<size_t>(glyph.stride) + first;
+    const int rows = static_cast<int>(y1 - y0);
+    if (straight) blend({destination, pitch, coverage, glyph.stride, rows, straight}, colour);
+    for (int j = 0; ragged && j < rows; ++j) {
+        uint16_t scratch[kGlyphLanes] = {};
+        uint16_t* end = destination + j * pitch + straight;
+        std::memcpy(scratch, end, ragged * sizeof(uint16_t));
+        blend({scratch, 0, coverage + j * glyph.stride + straight, 0, 1, kGlyphLanes}, colour);
+        std::memcpy(end, scratch, ragged * sizeof(uint16_t));
     }
 }
 

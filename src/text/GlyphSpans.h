@@ -49,7 +49,7 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
 void drawGlyphPlain(const DrawState& state, const GlyphCoverage& glyph, int64_t left, int64_t top,
                     uint16_t colour);
 
-// The row blend behind drawGlyph. Chosen once from the processor's features; tests force
+// The blend kernel behind drawGlyph. Chosen once from the processor's features; tests force
 // each choice the machine can run.
 enum class GlyphKernel { kScalar, kSse2, kAvx2 };
 

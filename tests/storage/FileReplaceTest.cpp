@@ -1,6 +1,7 @@
 // Replacing a settings file on disk: links followed or replaced, what a crash leaves
 // behind, kept permissions, and failures that keep the old file.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,6 +57,26 @@ TEST(FileReplace, LeftoverTemporaryIsNeverWrittenThrough) {
     EXPECT_FALSE(dir.exists("s.ini.tmp"));
 }
 
+// A file that already holds the bytes is left as it is (the same inode: no rename); a
+// link holding them is still replaced when asked, and other bytes are written.
+TEST(FileReplace, AFileAlreadyHoldingTheBytesIsLeftAlone) {
+    TempDir dir;
+    dir.write("s.ini", "same");
+    const std::string path = dir.path() + "s.ini";
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(replaceFile(path, "same", LinkPolicy::FollowLink));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(replaceFile(path, "samf", LinkPolicy::FollowLink));
+    EXPECT_EQ(dir.read("s.ini"), "samf");
+    const std::string link = dir.path() + "link";
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(replaceFile(link, "samf", LinkPolicy::ReplaceLink));
+    EXPECT_FALSE(isLink(link));
+}
+
 TEST(FileReplace, KeepsThePermissionsOfTheOldFile) {
     TempDir dir;
     dir.write("s.ini", "old");
@@ -87,5 +108,24 @@ TEST(FileReplace, FailureKeepsTheOldFileAndClosingSaysSo) {
     IniFile closed(dir.path() + "folder/other.ini", false);
     EXPECT_TRUE(closed.close());  // Nothing open, nothing to write.
     EXPECT_FALSE(dir.exists("folder/other.ini"));
+}
+// A file its owner made read-only is not replaced behind its back (a folder that lets
+// anyone make files would otherwise allow it). Run as a plain user: root may write
+// anything.
+TEST(FileReplace, ReadOnlyFileStaysAsItIs) {
+    TempDir dir;
+    dir.write("s.ini", "old");
+    const std::string path = dir.path() + "s.ini";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        _exit(replaceFile(path, "new", LinkPolicy::FollowLink) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only file was replaced";
+    EXPECT_EQ(dir.read("s.ini"), "old");
 }
 }  // namespace
