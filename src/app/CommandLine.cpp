@@ -72,6 +72,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.screenshotPath)) return false;
         } else if (a == "--audio-out") {
             if (!value(out.audioOutPath)) return false;
+        } else if (a == "--unsafe-lua") {
+            out.unsafeLua = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -116,6 +118,7 @@ int runGame(const CommandLine& cl, EventScript events) {
     RuntimeOptions options;
     options.headless = cl.headless;
     options.audioOutPath = cl.audioOutPath;
+    options.unsafeLua = cl.unsafeLua;
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
         tellUser("%s", app.settingsError().c_str());

@@ -1,6 +1,6 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
-//     [--audio-out FILE.wav] [GAME_DIR], or zem --help | -h | --version
+//     [--audio-out FILE.wav] [--unsafe-lua] [GAME_DIR], or zem --help | -h | --version
 #pragma once
 
 #include <string>
@@ -16,7 +16,8 @@ struct CommandLine {
     bool version = false;
     std::string screenshotPath;
     std::string audioOutPath;
-    std::string gameDir;  // Empty: the executable's folder.
+    bool unsafeLua = false;  // The standard Lua library without the sandbox.
+    std::string gameDir;     // Empty: the executable's folder.
 };
 
 // Parses the arguments (without the program name); on failure returns false and sets

@@ -19,6 +19,8 @@ const char* const kZemOptions =
     "  --log=trace           the same with the chatty trace lines\n"
     "  --screenshot FILE.png write the last shown picture at the end\n"
     "  --audio-out FILE.wav  write everything the game played\n"
+    "  --unsafe-lua          give the game Lua's unrestricted library (native code,\n"
+    "                        files anywhere); only for games you trust\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "\n"

@@ -37,7 +37,7 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     auto ini = std::make_unique<IniFile>("zem.ini", true);
     ini->open();
@@ -117,8 +117,9 @@ void RuntimeApp::onFrame() {
 
 void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
-        scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
-                                                   &keyList(), &settings_.ignoreIncludeList);
+        scriptHost_ =
+            std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
+                                         &settings_.ignoreIncludeList, unsafeLua_);
         scriptHost_->loadMainScript();
         noteStartFailure();
     }

@@ -15,6 +15,7 @@ class ScriptHost;
 struct RuntimeOptions {
     bool headless = false;
     std::string audioOutPath;  // Headless or windowed: the mix is written here as WAV.
+    bool unsafeLua = false;    // The script host opens Lua's library without the sandbox.
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -71,4 +72,5 @@ class RuntimeApp : public Game {
     bool firstFrame_ = true;
     std::string settingsError_;
     std::string startFailure_;
+    bool unsafeLua_ = false;
 };
