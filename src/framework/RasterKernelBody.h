@@ -99,10 +99,12 @@ struct Body {
             : key(splat(static_cast<uint16_t>(keyColour))), k(static_cast<uint16_t>(keyColour)) {}
         void apply(uint16_t* d, V s, unsigned lanes, V mask) const {
             const unsigned bits = Isa::differ(s, key) & lanes;
-            if (bits == 0) return;
             if constexpr (Isa::kMasked) {
                 // The destination is never read: pixels under the key stay as they are.
+                // An empty mask stores nothing, cheaper than a branch on it.
                 Isa::storeMasked(d, s, bits);
+            } else if (bits == 0) {
+                return;
             } else if (bits == kFull) {
                 store(d, s);
             } else {
@@ -172,11 +174,12 @@ struct Body {
     template <class Op>
     static void rows(const Block& b, int32_t key, int alpha) {
         const Op op(key, alpha);
+        // Local copies: the pixel stores could otherwise alias the block's fields.
         uint16_t* d = b.destination;
         const uint16_t* s = b.source;
-        for (int y = 0; y < b.height; ++y, d += b.destinationStride, s += b.sourceStride) {
-            row(op, d, s, b.width);
-        }
+        const ptrdiff_t ds = b.destinationStride, ss = b.sourceStride;
+        const int width = b.width, height = b.height;
+        for (int y = 0; y < height; ++y, d += ds, s += ss) row(op, d, s, width);
     }
 
     static void blit(const Block& b, int32_t key, int alpha) {

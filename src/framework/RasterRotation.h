@@ -30,5 +30,9 @@ const Surface* rotatedPicture(const Surface& image, const Rotation& rotation);
 
 // Forgets every kept picture.
 void clearRotatedPictures();
+// Whether rotations keep and use pictures (they do unless told otherwise); off, every
+// rotation samples the image directly. For tests and benchmarks of the direct path.
+void keepRotatedPictures(bool keep);
+bool keepsRotatedPictures();
 
 }  // namespace raster::detail

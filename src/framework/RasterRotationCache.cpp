@@ -141,9 +141,12 @@ Cache& cache() {
     return instance;
 }
 
+bool keeping = true;
+
 }  // namespace
 
 const Surface* rotatedPicture(const Surface& image, const Rotation& rotation) {
+    if (!keeping) return nullptr;
     if (image.colourKey < 0 || image.colourKey > 0xFFFF) return nullptr;
     if (int64_t{image.width} * image.height > kMaxPixels) return nullptr;
     return cache().picture(image, rotation);
@@ -151,6 +154,15 @@ const Surface* rotatedPicture(const Surface& image, const Rotation& rotation) {
 
 void clearRotatedPictures() {
     cache().clear();
+}
+
+void keepRotatedPictures(bool keep) {
+    keeping = keep;
+    if (!keep) cache().clear();
+}
+
+bool keepsRotatedPictures() {
+    return keeping;
 }
 
 }  // namespace raster::detail
