@@ -1,0 +1,40 @@
+# The WebAssembly build of the runtime (configured with emcmake): the same core
+# sources as the native build, with the browser layer under src/web/ in place of the
+# SDL window, the command line and the native entry point. Its C libraries come from
+# scripts/web-deps, built for WebAssembly under ZEM_WEB_DEPS.
+set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
+    "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libpng and SDL")
+
+file(GLOB_RECURSE ZEM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER ZEM_WEB_SOURCES EXCLUDE REGEX
+    ".*/src/(app/main|app/CommandLine|framework/SdlWindow[A-Za-z]*)\\.cpp$")
+
+add_executable(zem ${ZEM_WEB_SOURCES})
+set_target_properties(zem PROPERTIES SUFFIX ".js")
+target_include_directories(zem PRIVATE
+    ${CMAKE_SOURCE_DIR}/src
+    ${ZEM_WEB_DEPS}/include
+    ${ZEM_WEB_DEPS}/include/lua5.1
+    ${ZEM_WEB_DEPS}/include/freetype2
+    ${ZEM_WEB_DEPS}/include/SDL2)
+# SSE2 fast paths compile to WebAssembly SIMD through emscripten's SSE headers.
+target_compile_options(zem PRIVATE -msimd128 -msse2 -fexceptions)
+target_link_libraries(zem PRIVATE
+    ${ZEM_WEB_DEPS}/lib/liblua5.1.a
+    ${ZEM_WEB_DEPS}/lib/libfreetype.a
+    ${ZEM_WEB_DEPS}/lib/liblzo2.a
+    ${ZEM_WEB_DEPS}/lib/libxmp.a
+    ${ZEM_WEB_DEPS}/lib/libpng16.a
+    ${ZEM_WEB_DEPS}/lib/libz.a
+    ${ZEM_WEB_DEPS}/lib/libSDL2.a)
+target_link_options(zem PRIVATE
+    -fexceptions
+    -sALLOW_MEMORY_GROWTH=1
+    -sMODULARIZE=1
+    -sEXPORT_NAME=createZem
+    -sEXIT_RUNTIME=0
+    -sINVOKE_RUN=0
+    -sENVIRONMENT=web
+    -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','HEAPU8','HEAPU16']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")

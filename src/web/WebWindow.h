@@ -1,0 +1,38 @@
+// The browser window: the page's canvas shows the back buffer, and the page's mouse,
+// touch, keyboard and visibility events arrive here as the game's input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "framework/Window.h"
+
+class WebWindow : public Window {
+  public:
+    // What the page reports; positions are already in back-buffer pixels.
+    enum class Stylus { Down, Move, Up };
+    void stylus(Stylus what, int x, int y);
+    void key(bool down, int code);
+    void close();
+    void setVisible(bool visible) { visible_ = visible; }
+
+    bool create(const std::string& title, int width, int height, int orientation) override;
+    void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
+    bool isActive() override { return created_ && visible_; }
+    void present(const Surface& backBuffer) override;
+    void destroy() override;
+    void showFatalError(const std::string& title, const std::string& message) override;
+
+    // The last presented back buffer as RGBA, 4 bytes a pixel, rows top first.
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+
+  private:
+    std::deque<InputEvent> pending_;
+    std::vector<uint8_t> rgba_;
+    int width_ = 0;
+    int height_ = 0;
+    bool created_ = false;
+    bool visible_ = true;
+    bool stylusDown_ = false;
+};
