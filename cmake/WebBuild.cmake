@@ -19,6 +19,9 @@ target_include_directories(zem PRIVATE
     ${ZEM_WEB_DEPS}/include/SDL2)
 # SSE2 fast paths compile to WebAssembly SIMD through emscripten's SSE headers.
 target_compile_options(zem PRIVATE -msimd128 -msse2 -fexceptions)
+# libxmp's header includes emscripten.h inside its extern "C" block, which C++ refuses;
+# included first, the header's guard keeps it out of there.
+target_compile_options(zem PRIVATE "SHELL:-include emscripten.h")
 target_link_libraries(zem PRIVATE
     ${ZEM_WEB_DEPS}/lib/liblua5.1.a
     ${ZEM_WEB_DEPS}/lib/libfreetype.a
@@ -36,5 +39,5 @@ target_link_options(zem PRIVATE
     -sINVOKE_RUN=0
     -sENVIRONMENT=web
     -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','HEAPU8','HEAPU16']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','HEAPU8']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")

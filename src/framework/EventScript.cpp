@@ -36,7 +36,8 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         long frame = 0;
         if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1)
             return fail("expected FRAME KIND ARGS");
-        if (frame > 4294967295L) return fail("frame number out of range");
+        if (static_cast<unsigned long long>(frame) > 0xFFFFFFFFull)
+            return fail("frame number out of range");
         ScriptedEvent ev;
         ev.frame = static_cast<unsigned>(frame);
         const std::string& kind = parts[1];

@@ -1,5 +1,6 @@
 // The headless output: it consumes the mix at the pace of the active clock, without
-// drift, and writes what it mixed to a WAV file; an output that cannot open stays closed.
+// drift, and writes what it mixed to a WAV file; an outside output takes over from it;
+// an output that cannot open stays closed.
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
@@ -67,6 +68,27 @@ TEST(SoundSystem, EightBitStereoOutputIsWrittenUnsigned) {
     EXPECT_EQ(static_cast<uint8_t>(bytes[34]), 8);   // Bits.
     EXPECT_EQ(static_cast<uint8_t>(bytes[40]), 32);  // Data bytes.
     EXPECT_EQ(bytes.substr(44), std::string(32, '\x80'));
+}
+
+// Until an outside output (the browser's audio callback) pulls, the pump consumes;
+// from then on only the outside pulls, so the mix never runs at twice the pace.
+TEST(SoundSystem, OutsideOutputTakesOverFromThePump) {
+    ClockScope time;
+    TempDir dir;
+    const std::string path = dir.path() + "out.wav";
+    SoundSystem system;
+    system.setHeadless(true, path);
+    ASSERT_TRUE(system.open(8000, 16, false, 0, 1));
+    time.clock.sleepMs(10);
+    system.pump();  // 80 frames, before the outside starts.
+    std::vector<uint8_t> pulled(64, 0xAA);
+    system.mixOut(pulled.data(), pulled.size());  // 32 frames of silence.
+    time.clock.sleepMs(10);
+    system.pump();  // Nothing: the outside consumes now.
+    system.close();
+    EXPECT_EQ(pulled, std::vector<uint8_t>(64, 0));
+    const std::string bytes = dir.read("out.wav");
+    EXPECT_EQ(bytes.size(), 44u + (80u + 32u) * 2u);
 }
 
 TEST(SoundSystem, OutputThatCannotOpenStaysClosed) {
