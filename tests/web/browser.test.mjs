@@ -8,7 +8,7 @@
 // is the browser to use instead of chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -80,9 +80,11 @@ test("test mode draws exactly the native headless picture", async () => {
   try {
     for (const f of ["zem.dat", "zem.ini"]) fs.copyFileSync(path.join(demoDir, f), path.join(work, f));
     const shot = path.join(work, "native.png");
-    const stderr = execFileSync(native, ["--headless", "--log", "--frames", String(frames), "--events",
-                                         path.join(here, "demo-events.txt"), "--screenshot", shot, work],
-                                { stdio: ["ignore", "ignore", "pipe"] }).toString();
+    const run = spawnSync(native, ["--headless", "--log", "--frames", String(frames), "--events",
+                                   path.join(here, "demo-events.txt"), "--screenshot", shot, work],
+                          { stdio: ["ignore", "ignore", "pipe"], encoding: "utf8" });
+    assert.equal(run.status, 0);
+    const stderr = run.stderr;
     assert.ok(web.screenshot, "the page wrote no screenshot");
     assert.ok(Buffer.from(web.screenshot).equals(fs.readFileSync(shot)), "the pictures differ");
     assert.deepEqual(web.log, stderr.split("\n").filter((l) => l && !l.startsWith("zem: ")));

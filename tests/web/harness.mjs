@@ -58,6 +58,10 @@ export async function launchChromium(puppeteer, executablePath) {
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath, headless: false, args });
-  browser.on("disconnected", () => fs.rmSync(profile, { recursive: true, force: true }));
+  browser.on("disconnected", () => {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+    } catch {}  // A profile chromium still writes to stays in the temp folder.
+  });
   return browser;
 }
