@@ -3,13 +3,21 @@
 # SDL window, the command line and the native entry point. Its C libraries come from
 # scripts/web-deps, built for WebAssembly under ZEM_WEB_DEPS.
 set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
-    "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libpng and SDL")
+    "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libsoxr, libpng and SDL")
 
 file(GLOB_RECURSE ZEM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER ZEM_WEB_SOURCES EXCLUDE REGEX
-    ".*/src/(app/main|app/CommandLine|framework/SdlWindow[A-Za-z]*)\\.cpp$")
+    ".*/src/(app/main|app/CommandLine[A-Za-z]*|framework/SdlWindow[A-Za-z]*|framework/VideoSession)\\.cpp$")
 
-add_executable(zem ${ZEM_WEB_SOURCES})
+# The build's version, written as for the native build.
+set(ZEM_BUILD_INFO ${CMAKE_BINARY_DIR}/generated/BuildInfoValues.cpp)
+set(ZEM_BUILD_INFO_COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DOUT=${ZEM_BUILD_INFO} -DBUILD_TYPE=${CMAKE_BUILD_TYPE} -P ${CMAKE_SOURCE_DIR}/cmake/BuildInfo.cmake)
+execute_process(COMMAND ${ZEM_BUILD_INFO_COMMAND})
+add_custom_target(zem_build_info COMMAND ${ZEM_BUILD_INFO_COMMAND} BYPRODUCTS ${ZEM_BUILD_INFO})
+
+add_executable(zem ${ZEM_WEB_SOURCES} ${ZEM_BUILD_INFO})
+add_dependencies(zem zem_build_info)
 set_target_properties(zem PROPERTIES SUFFIX ".js")
 target_include_directories(zem PRIVATE
     ${CMAKE_SOURCE_DIR}/src
@@ -27,6 +35,7 @@ target_link_libraries(zem PRIVATE
     ${ZEM_WEB_DEPS}/lib/libfreetype.a
     ${ZEM_WEB_DEPS}/lib/liblzo2.a
     ${ZEM_WEB_DEPS}/lib/libxmp.a
+    ${ZEM_WEB_DEPS}/lib/libsoxr.a
     ${ZEM_WEB_DEPS}/lib/libpng16.a
     ${ZEM_WEB_DEPS}/lib/libz.a
     ${ZEM_WEB_DEPS}/lib/libSDL2.a)

@@ -5,7 +5,8 @@
 //
 // Query string: ?test=N runs N frames on the runtime's own clock (optionally with
 // &events=FILE, fetched from beside the page) and leaves the result in
-// window.zemResult: exit code, log lines, the back buffer as RGBA and the screenshot
+// window.zemResult: exit code, log lines, stderr lines (as `--log` prints them), the
+// back buffer as RGBA and the screenshot
 // PNG, and the time the frames took. &log=1 also collects the log outside test mode.
 "use strict";
 
@@ -20,7 +21,7 @@
   const userDir = gameDir + "/userdata";
 
   const state = { width: 0, height: 0, ctx: null, image: null, log: [], running: false,
-                  userMessages: [], ended: false, saves: 0 };
+                  console: [], userMessages: [], ended: false, saves: 0 };
   window.zemState = state;
 
   function showMessage(text) {
@@ -54,7 +55,10 @@
       state.ctx.putImageData(state.image, 0, 0);
     },
     closeCanvas() {},
-    message(text) { showMessage(text); },
+    message(text) {
+      if (text) showMessage(text);
+      else messageBox.style.display = "none";
+    },
     log(line) { if (collectLog) state.log.push(line); },
     ended(code) {
       state.running = false;
@@ -263,6 +267,7 @@
 
   function finishTest() {
     const result = { exitCode: state.exitCode, elapsedMs: state.elapsedMs, log: state.log,
+                     console: state.console,
                      width: state.width,
                      height: state.height, rgba: null, screenshot: null };
     const pointer = Module._zem_web_frame_rgba();
@@ -294,7 +299,12 @@
     Module = await createZem({
       zemPage: page,
       print: (text) => console.log(text),
-      printErr: (text) => (text.startsWith("zem: ") ? userLine(text) : console.warn(text)),
+      printErr: (text) => {
+        // stderr as the native runtime writes it: the `--log` console and user lines.
+        if (collectLog) state.console.push(text);
+        if (text.startsWith("zem: ")) userLine(text);
+        else if (!collectLog) console.warn(text);
+      },
     });
     const FS = Module.FS;
     FS.mkdir(gameDir);

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/CommandLineHelp.h"
 #include "app/RuntimeApp.h"
+#include "common/BuildInfo.h"
 #include "common/Clock.h"
 #include "common/ExecutableDir.h"
-#include "common/LogSink.h"
+#include "common/LogConsole.h"
+#include "common/UserMessage.h"
 #include "framework/HeadlessWindow.h"
 #include "framework/SdlWindow.h"
+#include "framework/VideoSession.h"
+#include "script/ScriptErrors.h"
 
 namespace {
 bool parseCount(const std::string& text, unsigned& out) {
@@ -47,8 +52,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         };
         if (a == "--headless") {
             out.headless = true;
-        } else if (a == "--log") {
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--log" || a == "--log=trace") {
             out.log = true;
+            out.logTrace = a == "--log=trace";
         } else if (a == "--frames") {
             std::string n;
             if (!value(n)) return false;
@@ -75,12 +85,71 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     return true;
 }
 
+namespace {
+// What a run leaves to say at its end: the log console's open folds, the user messages'
+// repeat counts. Also switches the tracebacks off again.
+struct RunReporting {
+    RunReporting(bool log, bool trace, bool tracebacks) {
+        if (log) installLogConsole(trace);
+        setScriptTracebacks(tracebacks);
+    }
+    ~RunReporting() {
+        setScriptTracebacks(false);
+        finishLogConsole();
+        finishUserMessages();
+    }
+    RunReporting(const RunReporting&) = delete;
+    RunReporting& operator=(const RunReporting&) = delete;
+};
+
+// The run itself, once the command line was found good.
+int runGame(const CommandLine& cl, EventScript events) {
+    // Without a window system SDL would show nothing and the run would look hung.
+    std::unique_ptr<VideoSession> video;
+    if (!cl.headless) {
+        video = std::make_unique<VideoSession>();
+        if (video->noDisplay()) {
+            tellUser("no display (set DISPLAY, or run with --headless)");
+            return 255;
+        }
+    }
+    RuntimeOptions options;
+    options.headless = cl.headless;
+    options.audioOutPath = cl.audioOutPath;
+    RuntimeApp app(options);
+    if (!app.settingsError().empty()) {
+        tellUser("%s", app.settingsError().c_str());
+        return 255;
+    }
+    app.setEventScript(std::move(events));
+    app.setFrameLimit(cl.frames);
+    app.setScreenshotPath(cl.screenshotPath);
+    int code = 0;
+    if (cl.headless) {
+        HeadlessWindow window;
+        code = app.run(window);
+    } else {
+        SdlWindow window;
+        code = app.run(window);
+    }
+    return code == 0 && app.startFailed() ? 1 : code;
+}
+}  // namespace
+
 int runZem(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(args, cl, error)) {
-        std::fprintf(stderr, "zem: %s\n", error.c_str());
+        std::fprintf(stderr, "zem: %s\n%s", error.c_str(), kZemUsage);
         return 2;
+    }
+    if (cl.help) {
+        std::printf("%s%s", kZemUsage, kZemOptions);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("%s", versionText("zem").c_str());
+        return 0;
     }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {
@@ -100,33 +169,15 @@ int runZem(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zem: %s\n", error.c_str());
         return 2;
     }
-    if (cl.log) {
-        setLogSink([](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), stderr);
-            std::fputc('\n', stderr);
-        });
-    }
 
     // Headless runs keep their own time, so they are quick and deterministic.
     VirtualClock virtualClock(1000);
     if (cl.headless) setActiveClock(&virtualClock);
-
     int code = 0;
     {
-        RuntimeOptions options;
-        options.headless = cl.headless;
-        options.audioOutPath = cl.audioOutPath;
-        RuntimeApp app(options);
-        app.setEventScript(std::move(events));
-        app.setFrameLimit(cl.frames);
-        app.setScreenshotPath(cl.screenshotPath);
-        if (cl.headless) {
-            HeadlessWindow window;
-            code = app.run(window);
-        } else {
-            SdlWindow window;
-            code = app.run(window);
-        }
+        // Tracebacks go with the log only on the headless window, where runs are tests.
+        RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless);
+        code = runGame(cl, std::move(events));
     }
     if (cl.headless) setActiveClock(nullptr);
     return code;

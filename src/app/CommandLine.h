@@ -1,6 +1,6 @@
 // The command line of the runtime and the whole run it describes:
-// zem [--headless] [--frames N] [--events FILE] [--log] [--screenshot FILE.png]
-//     [--audio-out FILE.wav] [GAME_DIR]
+// zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
+//     [--audio-out FILE.wav] [GAME_DIR], or zem --help | -h | --version
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@ struct CommandLine {
     unsigned frames = 0;  // 0: no limit.
     std::string eventsPath;
     bool log = false;
+    bool logTrace = false;  // --log=trace: the trace lines too.
+    bool help = false;
+    bool version = false;
     std::string screenshotPath;
     std::string audioOutPath;
     std::string gameDir;  // Empty: the executable's folder.
@@ -20,7 +23,9 @@ struct CommandLine {
 // `error` to a one-line message.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-// Runs the runtime as the executable does and returns its exit code: 0 after a normal
-// run, 2 for a bad command line, a missing file or folder, or a screenshot that could not
-// be written, 255 when the window cannot be created.
+// Runs the runtime as the executable does and returns its exit code: 0 after a run whose
+// main script loaded (and for --help and --version), 1 when the game could not start,
+// 2 for a bad command line, a missing file or folder, or a screenshot that could not be
+// written, 255 when there is no display, the window cannot be created, or zem.ini asks
+// for a screen size that cannot be made.
 int runZem(const std::vector<std::string>& args);

@@ -1,12 +1,27 @@
 // Start-up from zem.ini, the frame loop and the forwarding of input to the script host.
 #include "app/RuntimeApp.h"
 
+#include <new>
+
 #include "app/FrameTimer.h"
 #include "common/Colour.h"
 #include "common/DebugLog.h"
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
+
+namespace {
+// The largest screen side: far beyond any handheld, and a back buffer of 32 MiB at most.
+constexpr long kMaxScreenSide = 4096;
+
+// The reason a screen side read from zem.ini cannot work, or nothing.
+std::string screenSideError(const IniFile& ini, const char* key, long value,
+                            const char* dimension) {
+    if (value >= 1 && value <= kMaxScreenSide) return {};
+    return "zem.ini [startup] " + std::string(key) + "=" + ini.getString("startup", key, "", 30) +
+           ": the screen must be 1 to " + std::to_string(kMaxScreenSide) + " pixels " + dimension;
+}
+}  // namespace
 
 int RuntimeApp::mapOrientation(long setting) {
     switch (setting) {
@@ -28,8 +43,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     setTitle("ZEM 0.240");
 
     RuntimeSettings& s = settings_;
-    s.windowWidth = static_cast<int>(ini->getNumber("startup", "windowswidth", 240));
-    s.windowHeight = static_cast<int>(ini->getNumber("startup", "windowsheight", 320));
+    const long width = ini->getNumber("startup", "windowswidth", 240);
+    const long height = ini->getNumber("startup", "windowsheight", 320);
+    s.windowWidth = static_cast<int>(width);
+    s.windowHeight = static_cast<int>(height);
+    settingsError_ = screenSideError(*ini, "windowswidth", width, "wide");
+    if (settingsError_.empty())
+        settingsError_ = screenSideError(*ini, "windowsheight", height, "high");
     s.orientation = mapOrientation(ini->getNumber("startup", "orientation", 0));
     const long bg3 = ini->getNumber("startup", "bgcolor_3", 0);
     const long bg2 = ini->getNumber("startup", "bgcolor_2", 0);
@@ -76,10 +96,25 @@ bool RuntimeApp::onStart() {
 void RuntimeApp::onFrame() {
     Display* d = display();
     d->beginFrame();
+    try {
+        scriptFrame(d);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in the runtime's own work for this frame (the script's own
+        // failures never arrive here): what was left of the frame is lost, the game goes on.
+    }
+    DebugLog::instance().logFrame(d);
+    FrameTimer::instance().waitFrame();
+    soundSystem_.pump();
+    present();
+    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+}
+
+void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
         scriptHost_ = std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_,
                                                    &keyList(), &settings_.ignoreIncludeList);
         scriptHost_->loadMainScript();
+        noteStartFailure();
     }
     if (scriptHost_) {
         if (firstFrame_) {
@@ -87,13 +122,15 @@ void RuntimeApp::onFrame() {
             firstFrame_ = false;
         } else {
             scriptHost_->runFrame(d);
+            noteStartFailure();
         }
     }
-    DebugLog::instance().logFrame(d);
-    FrameTimer::instance().waitFrame();
-    soundSystem_.pump();
-    present();
-    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+}
+
+void RuntimeApp::noteStartFailure() {
+    if (!startFailure_.empty() || scriptHost_->startFailure.empty()) return;
+    startFailure_ = scriptHost_->startFailure;
+    setWindowOverlay(startFailure_);
 }
 
 void RuntimeApp::onEnd() {

@@ -45,6 +45,12 @@ class RuntimeApp : public Game {
     // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
     static int mapOrientation(long setting);
 
+    // Why zem.ini's settings cannot work (a screen size out of range); empty when they can.
+    const std::string& settingsError() const { return settingsError_; }
+    // Whether the game could not start: main.zem missing, not compiling or failing as it
+    // ran. The reason was told to the user and is shown over the picture.
+    bool startFailed() const { return !startFailure_.empty(); }
+
   protected:
     bool onStart() override;
     void onEnd() override;
@@ -56,8 +62,13 @@ class RuntimeApp : public Game {
     void onStylusUp(int x, int y) override;
 
   private:
+    void scriptFrame(Display* display);
+    void noteStartFailure();
+
     std::unique_ptr<ScriptHost> scriptHost_;
     SoundSystem soundSystem_;
     RuntimeSettings settings_;
     bool firstFrame_ = true;
+    std::string settingsError_;
+    std::string startFailure_;
 };

@@ -3,17 +3,33 @@
 
 #include "storage/ResourceArchive.h"
 
+namespace {
+constexpr const char* kNotExtracted = "not found in the archive";
+constexpr const char* kNotExpanded = "damaged in the archive: its stored bytes do not expand";
+}  // namespace
+
 bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
     bool loaded = false;
     const bool extracted = extractEntry(
-        entry, [&](const uint8_t* data, uint32_t size) { loaded = loadWav(data, size, layout_); },
+        entry,
+        [&](const uint8_t* data, uint32_t size) {
+            loaded = loadWav(data, size, layout_);
+            if (!data) setFailure(kNotExpanded);
+        },
         archive);
+    if (!extracted) setFailure(kNotExtracted);
     return extracted && loaded;
 }
 
 bool ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
     bool loaded = false;
     const bool extracted = extractEntry(
-        entry, [&](const uint8_t* data, uint32_t size) { loaded = loadMod(data, size); }, archive);
+        entry,
+        [&](const uint8_t* data, uint32_t size) {
+            loaded = loadMod(data, size);
+            if (!data) setFailure(kNotExpanded);
+        },
+        archive);
+    if (!extracted) setFailure(kNotExtracted);
     return extracted && loaded;
 }

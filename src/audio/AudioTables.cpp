@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "audio/SoundSystem.h"
+#include "common/UserMessage.h"
 #include "script/Report.h"
 
 namespace {
@@ -140,6 +141,8 @@ std::optional<int> AudioTables::load(Kind kind, int index, const char* name, Sou
         std::unique_ptr<T> object = grown ? makeObject<T>(system) : nullptr;
         if (!object || !object->loadFromArchive(kArchiveName, entry)) {
             reportIndex(kReportError, t.cannotLoad, index);
+            tellUser("cannot load %s %d from %s: %s", kind == Kind::Sound ? "sound" : "music",
+                     index, entry.c_str(), object ? object->failure().c_str() : "out of memory");
             return std::nullopt;
         }
         table.objects.put(index, std::move(object));

@@ -128,13 +128,8 @@ ChannelHandle Mixer::play(const Sound& sound) {
     std::shared_ptr<const PcmBuffer> samples = sound.samples();
     if (!(samples->layout == format_.layout)) {
         // Loaded for another output layout: convert for this play.
-        std::optional<PcmBuffer> converted = convertPcm(*samples, format_.layout);
-        if (!converted) return kNoChannel;
-        try {
-            samples = std::make_shared<const PcmBuffer>(std::move(*converted));
-        } catch (const std::bad_alloc&) {
-            return kNoChannel;
-        }
+        samples = convertPcm(*samples, format_.layout);
+        if (!samples) return kNoChannel;
     }
     std::lock_guard lock(mutex_);
     const ChannelHandle handle = reserveFree(false);

@@ -27,18 +27,33 @@ bool Module::playable() const {
 bool Module::loadMod(const uint8_t* data, size_t size) {
     bytes_.clear();
     channels_ = 0;
-    if (!data || size < kModHeaderBytes || size > static_cast<size_t>(INT32_MAX)) return false;
+    failure_.clear();
+    if (!data || size < kModHeaderBytes) {
+        failure_ = "not a MOD module: shorter than its 1084-byte header";
+        return false;
+    }
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        failure_ = "larger than 2 GiB";
+        return false;
+    }
     const int channels = modTagChannels(data + kModTagOffset);
-    if (channels < 0) return false;
+    if (channels < 0) {
+        failure_ = "not a 31-sample MOD module: no channel tag at byte 1080";
+        return false;
+    }
     std::vector<uint8_t> copy;
     try {
         copy.assign(data, data + size);
     } catch (const std::bad_alloc&) {
+        failure_ = "out of memory";
         return false;
     }
     if (channels >= kModMinChannels && channels <= kModMaxChannels) {
         writePlayerModTag(channels, copy.data() + kModTagOffset);
-        if (!playerParses(copy)) return false;
+        if (!playerParses(copy)) {
+            failure_ = "damaged: the module player cannot read it";
+            return false;
+        }
     }
     bytes_ = std::move(copy);
     channels_ = channels;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Module {
@@ -19,6 +20,8 @@ class Module {
     // parse. False (and nothing loaded) otherwise.
     bool loadMod(const uint8_t* data, size_t size);
     bool isLoaded() const { return !bytes_.empty(); }
+    // Why the last load failed, in words for the person running the game.
+    const std::string& failure() const { return failure_; }
     // The count the tag gives; only 1 to 32 channels play.
     int channelCount() const { return channels_; }
     bool playable() const;
@@ -28,7 +31,11 @@ class Module {
     bool loop() const { return loop_; }
     int volume() const { return volume_; }
 
+  protected:
+    void setFailure(const std::string& why) { failure_ = why; }
+
   private:
+    std::string failure_;
     std::vector<uint8_t> bytes_;
     int channels_ = 0;
     bool loop_ = false;

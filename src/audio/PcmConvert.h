@@ -1,14 +1,19 @@
-// Conversion of decoded samples to another layout: mono to stereo by copying, stereo to
-// mono by averaging, and the rate by linear interpolation.
+// Conversion of decoded samples to the output layout, done once when a sound is loaded:
+// mono to stereo by copying, stereo to mono by averaging, and the rate by a band-limited
+// resampler, so that tones keep their level and nothing folds back below the new rate.
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "audio/AudioFormat.h"
 
-// The largest converted sound, in samples (about 12 minutes of 44.1 kHz stereo).
-constexpr size_t kMaxConvertedSamples = size_t{64} << 20;
+// How many frames `frames` at `fromRate` become at `toRate` (at least 1 unless 0).
+uint64_t convertedFrameCount(uint64_t frames, int fromRate, int toRate);
 
-// The samples in `target` layout; nullopt when the result would exceed the limit or
-// memory runs out. The same layout gives an exact copy.
-std::optional<PcmBuffer> convertPcm(const PcmBuffer& source, const SampleLayout& target);
+// The samples in `target` layout, shared and charged to the sample budget until the
+// last owner lets go. Null when they would not fit the budget, memory runs out or a
+// layout is not one the mixer plays; `failure`, when given, then says why.
+std::shared_ptr<const PcmBuffer> convertPcm(const PcmBuffer& source, const SampleLayout& target,
+                                            std::string* failure = nullptr);

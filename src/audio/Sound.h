@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "audio/AudioFormat.h"
 
@@ -17,10 +18,13 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Decodes a RIFF WAVE image and converts it to `layout`; the sound keeps its own copy.
-    // False (and nothing loaded) for data the decoder refuses.
+    // Decodes a RIFF WAVE image and converts it to `layout`; the sound keeps its own copy,
+    // charged to the sample budget. False (and nothing loaded) for data the decoder
+    // refuses or samples that do not fit the budget.
     bool loadWav(const uint8_t* data, size_t size, const SampleLayout& layout);
     bool isLoaded() const { return samples_ != nullptr; }
+    // Why the last load failed, in words for the person running the game.
+    const std::string& failure() const { return failure_; }
     const std::shared_ptr<const PcmBuffer>& samples() const { return samples_; }
 
     // Used by the next play.
@@ -28,7 +32,11 @@ class Sound {
     bool loop() const { return loop_; }
     int volume() const { return volume_; }
 
+  protected:
+    void setFailure(const std::string& why) { failure_ = why; }
+
   private:
+    std::string failure_;
     std::shared_ptr<const PcmBuffer> samples_;
     bool loop_ = false;
     int volume_ = kFullVolume;

@@ -32,8 +32,10 @@ int volumeArgument(lua_State* L, int index) {
 template <Kind kind>
 int load(lua_State* L) {
     const bool automatic = argCount(L) == 1;
-    const int index = automatic ? tables().automaticIndex(kind) : argInt(L, 1);
+    // The name is read before a free slot is chosen: turning a number into text can run
+    // a finaliser that takes slots itself.
     const char* name = argText(L, automatic ? 1 : 2).c_str();
+    const int index = automatic ? tables().automaticIndex(kind) : argInt(L, 1);
     pushIndexOrFalse(L, tables().load(kind, index, name, soundSystem()));
     return 1;
 }

@@ -1,10 +1,14 @@
-// WAVE decoding: our own header checks decide what is accepted, then SDL's loader parses
-// the chunks and expands MS-ADPCM; its samples are widened to signed 16-bit here.
+// WAVE decoding: our own header checks decide what is accepted and find the "data"
+// chunk; SDL's loader then parses a copy whose chunk sizes match the bytes present and
+// expands MS-ADPCM; its samples are widened to signed 16-bit here. The copy is what
+// keeps a damaged or streamed size field from making the loader allocate gigabytes.
 #include "audio/WavDecoder.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr uint16_t kFormatPcm = 1;
@@ -18,48 +22,77 @@ uint32_t le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+void putLe32(uint8_t* p, size_t value) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
 bool tagIs(const uint8_t* p, const char* tag) {
     return SDL_memcmp(p, tag, 4) == 0;
 }
 
-// The header fields we accept, checked before SDL sees the bytes.
-bool headerAccepted(const uint8_t* data, size_t size) {
-    if (size < kHeaderBytes) return false;
-    if (!tagIs(data, "RIFF") || !tagIs(data + 8, "WAVE") || !tagIs(data + 12, "fmt ")) return false;
+std::string printed(const char* format, unsigned value) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string encodingRefusal(uint16_t encoding) {
+    switch (encoding) {
+        case 3:
+            return "floating-point samples are not supported (only 8 or 16-bit PCM and MS-ADPCM)";
+        case 0x11:
+            return "IMA ADPCM is not supported (only 8 or 16-bit PCM and MS-ADPCM)";
+        case 0xFFFE:
+            return "the extensible format is not supported (only 8 or 16-bit PCM and MS-ADPCM)";
+        default:
+            return printed("encoding %u is not supported (only 8 or 16-bit PCM and MS-ADPCM)",
+                           encoding);
+    }
+}
+
+// The header fields we accept, checked before SDL sees the bytes; empty when accepted,
+// else why not.
+std::string headerRefusal(const uint8_t* data, size_t size) {
+    if (size < 12 || !tagIs(data, "RIFF") || !tagIs(data + 8, "WAVE")) return "not a WAVE file";
+    if (size < kHeaderBytes) return "damaged: cut off inside its header";
+    if (!tagIs(data + 12, "fmt ")) return "its \"fmt \" chunk does not start at byte 12";
     const uint32_t fmtSize = le32(data + 16);
-    if (fmtSize < 16 || fmtSize > size - 20) return false;
+    if (fmtSize < 16 || fmtSize > size - 20) return "damaged: a \"fmt \" chunk of a wrong size";
     const uint16_t encoding = le16(data + 20);
     const uint16_t channels = le16(data + 22);
     const uint32_t rate = le32(data + 24);
     const uint16_t bits = le16(data + 34);
-    if (channels != 1 && channels != 2) return false;
-    if (rate == 0 || rate > 0x7FFFFFFF) return false;
-    if (encoding == kFormatPcm) return bits == 8 || bits == 16;
-    if (encoding == kFormatMsAdpcm) return bits == 4;
-    return false;
+    if (encoding != kFormatPcm && encoding != kFormatMsAdpcm) return encodingRefusal(encoding);
+    if (channels != 1 && channels != 2)
+        return printed("%u channels (only mono and stereo play)", channels);
+    if (rate < kMinWavRate) return printed("a sample rate of %u Hz (the least is 1000 Hz)", rate);
+    if (rate > 0x7FFFFFFF) return printed("a sample rate of %u Hz is out of range", rate);
+    if (encoding == kFormatPcm && bits != 8 && bits != 16)
+        return printed("%u-bit samples are not supported (only 8 and 16-bit)", bits);
+    if (encoding == kFormatMsAdpcm && bits != 4)
+        return printed("damaged: MS-ADPCM with %u bits per sample", bits);
+    return "";
 }
 
-// Whether the "data" chunk's declared length fits in the bytes that follow it. SDL's
-// loader would refuse a truncated one too, but only after allocating the declared length,
-// which a damaged 100-byte file can set to gigabytes.
-bool dataChunkFits(const uint8_t* data, size_t size) {
+// Where the "data" chunk's header starts, or 0 when the chunks before it run out first.
+size_t dataChunkOffset(const uint8_t* data, size_t size) {
     size_t offset = 12;
     while (offset + 8 <= size) {
+        if (tagIs(data + offset, "data")) return offset;
         const uint64_t length = le32(data + offset + 4);
-        const size_t left = size - offset - 8;
-        if (tagIs(data + offset, "data")) return length <= left;
+        if (length > size - offset - 8) return 0;
         offset += 8 + static_cast<size_t>(length) + (length & 1);
-        if (length > left) return false;
     }
-    return false;
+    return 0;
 }
 
-// SDL's view of the chunks: truncated chunks and partial blocks are errors, a RIFF size
-// that disagrees with the file is tolerated, as many writers get it wrong.
-void setStrictLoading() {
-    SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "ignorezero", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "truncate", SDL_HINT_OVERRIDE);
+// SDL's view of the copy: partial frames are dropped and a short last MS-ADPCM block is
+// decoded as far as it goes. A "fact" length trims the padding of the last block unless
+// the data was cut, when the count it gives is of samples that are not there.
+void setLoaderHints(bool dataCut) {
+    SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "dropframe", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, dataCut ? "ignore" : "truncate",
+                            SDL_HINT_OVERRIDE);
 }
 
 bool widen(const SDL_AudioSpec& wavFormat, const Uint8* bytes, Uint32 length, PcmBuffer& out) {
@@ -84,29 +117,55 @@ bool widen(const SDL_AudioSpec& wavFormat, const Uint8* bytes, Uint32 length, Pc
             return false;
     }
 }
+
+std::optional<PcmBuffer> refuse(std::string* failure, const std::string& why) {
+    if (failure) *failure = why;
+    return std::nullopt;
+}
 }  // namespace
 
-std::optional<PcmBuffer> decodeWav(const uint8_t* data, size_t size) {
-    if (!data || !headerAccepted(data, size) || !dataChunkFits(data, size)) return std::nullopt;
-    if (size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-    setStrictLoading();
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!source) return std::nullopt;
+std::optional<PcmBuffer> decodeWav(const uint8_t* data, size_t size, std::string* failure) {
+    if (!data) return refuse(failure, "not a WAVE file");
+    if (const std::string why = headerRefusal(data, size); !why.empty())
+        return refuse(failure, why);
+    if (size > static_cast<size_t>(INT32_MAX)) return refuse(failure, "larger than 2 GiB");
+    const size_t dataAt = dataChunkOffset(data, size);
+    if (dataAt == 0) return refuse(failure, "damaged: no \"data\" chunk");
+    const size_t present = size - dataAt - 8;
+    const size_t declared = le32(data + dataAt + 4);
+    const size_t length = declared < present ? declared : present;
+
+    // The loader's copy: everything up to the end of the data present, with the RIFF and
+    // data sizes saying exactly that.
+    std::vector<uint8_t> copy;
+    try {
+        copy.assign(data, data + dataAt + 8 + length);
+    } catch (const std::bad_alloc&) {
+        return refuse(failure, "out of memory");
+    }
+    putLe32(copy.data() + 4, copy.size() - 8);
+    putLe32(copy.data() + dataAt + 4, length);
+    setLoaderHints(declared > present);
+    SDL_RWops* source = SDL_RWFromConstMem(copy.data(), static_cast<int>(copy.size()));
+    if (!source) return refuse(failure, "out of memory");
     SDL_AudioSpec wavFormat{};
     Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &wavFormat, &bytes, &length)) return std::nullopt;
+    Uint32 bytesLength = 0;
+    if (!SDL_LoadWAV_RW(source, 1, &wavFormat, &bytes, &bytesLength))
+        return refuse(failure, std::string("damaged: ") + SDL_GetError());
 
     const uint16_t channels = le16(data + 22);
     PcmBuffer pcm;
     pcm.layout = SampleLayout{wavFormat.freq, wavFormat.channels};
     bool ok = wavFormat.channels == channels && wavFormat.freq > 0;
     try {
-        ok = ok && widen(wavFormat, bytes, length, pcm);
+        ok = ok && widen(wavFormat, bytes, bytesLength, pcm);
     } catch (const std::bad_alloc&) {
-        ok = false;
+        SDL_FreeWAV(bytes);
+        return refuse(failure, "out of memory");
     }
     SDL_FreeWAV(bytes);
-    if (!ok || pcm.samples.size() % channels != 0) return std::nullopt;
+    if (!ok || pcm.samples.size() % channels != 0)
+        return refuse(failure, "damaged: samples that do not make whole frames");
     return pcm;
 }

@@ -1,9 +1,7 @@
-// The debug log forwards its lines to the log sink and otherwise does nothing.
+// The debug log forwards its lines to the log listeners and otherwise does nothing.
 #include "common/DebugLog.h"
 
 #include <cstdarg>
-
-#include "common/LogSink.h"
 
 DebugLog& DebugLog::instance() {
     // Created on first use and never destroyed, so it outlives every other object.
@@ -13,13 +11,24 @@ DebugLog& DebugLog::instance() {
 
 void DebugLog::openLog(Display*) {}
 void DebugLog::closeLog() {}
-void DebugLog::logFrame(Display*) {}
 void DebugLog::logStylusDown(int, int) {}
 void DebugLog::logStylusUp(int, int) {}
+
+void DebugLog::logFrame(Display*) {
+    if (logConsoleInstalled())
+        emitLogRecord(LogRecord{LogKind::Info, LogRecord::Role::FrameEnd, {}});
+}
 
 void DebugLog::addLine(int, const char* format, ...) {
     va_list args;
     va_start(args, format);
     emitFormattedLine(format, args);
+    va_end(args);
+}
+
+void DebugLog::addKindLine(LogKind kind, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emitFormattedRecord(kind, LogRecord::Role::Line, format, args);
     va_end(args);
 }

@@ -1,14 +1,105 @@
-// The user-message line: formatted once, written to stderr in one call.
+// The user-message lines: formatted into a fixed buffer, kept on one line, written once
+// each, with their repeat counts at the end. Memory running out loses the line, never
+// the process.
 #include "common/UserMessage.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "common/LogSink.h"
+
+namespace {
+struct Told {
+    LogKind kind;
+    size_t order;
+    unsigned long long repeats = 0;
+};
+
+struct UserMessages {
+    std::mutex lock;
+    std::unordered_map<std::string, Told> told;
+    std::vector<std::string> inOrder;
+};
+
+UserMessages& messages() {
+    static UserMessages* all = new UserMessages();  // Outlives every caller.
+    return *all;
+}
+
+void writeLine(LogKind kind, const char* text) {
+    char line[1300];
+    std::snprintf(line, sizeof line, "zem: %s", text);
+    if (logConsoleInstalled()) {
+        emitLogRecord(LogRecord{kind, LogRecord::Role::User, line});
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
+}
+
+void tell(LogKind kind, const char* format, va_list args) {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    // One message, one line: line breaks in a script's error text become spaces.
+    for (char* c = text; *c; ++c)
+        if (*c == '\n' || *c == '\r') *c = ' ';
+    UserMessages& all = messages();
+    std::lock_guard<std::mutex> hold(all.lock);
+    try {
+        const auto [at, isNew] = all.told.try_emplace(text, Told{kind, all.inOrder.size()});
+        if (!isNew) {
+            ++at->second.repeats;
+            return;
+        }
+        all.inOrder.emplace_back(text);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    writeLine(kind, text);
+}
+}  // namespace
 
 void tellUser(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    tell(LogKind::Error, format, args);
     va_end(args);
-    std::fprintf(stderr, "zem: %s\n", text);
+}
+
+void warnUser(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    tell(LogKind::Warning, format, args);
+    va_end(args);
+}
+
+void finishUserMessages() {
+    UserMessages& all = messages();
+    std::lock_guard<std::mutex> hold(all.lock);
+    for (const std::string& text : all.inOrder) {
+        const Told& told = all.told.at(text);
+        if (told.repeats == 0) continue;
+        const char* what = told.kind == LogKind::Error ? "error" : "warning";
+        const char* times = told.repeats == 1 ? "time" : "times";
+        char line[1200];
+        // After a single line "that" is clear; after several, the count names its line.
+        if (all.inOrder.size() == 1) {
+            std::snprintf(line, sizeof line, "that %s happened %llu more %s", what, told.repeats,
+                          times);
+        } else {
+            std::snprintf(line, sizeof line, "that %s happened %llu more %s: %s", what,
+                          told.repeats, times, text.c_str());
+        }
+        writeLine(told.kind, line);
+    }
+    all.told.clear();
+    all.inOrder.clear();
+}
+
+std::vector<std::string> userMessagesSoFar() {
+    UserMessages& all = messages();
+    std::lock_guard<std::mutex> hold(all.lock);
+    return all.inOrder;
 }

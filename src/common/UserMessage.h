@@ -1,7 +1,21 @@
 // Lines for the person running the game, on stderr whether or not `--log` is on: why a
 // game could not start, why a resource did not load, a script error. They never reach
-// the game's own log texts, so what a game sees stays the same.
+// the game's own log texts, so what a game sees stays the same. Each distinct line is
+// written once; how often it came back is told once at the end of the run. With `--log`
+// the line goes through the log console instead, in its place among the log lines.
 #pragma once
 
-// Writes "zem: TEXT" as one line on stderr.
+#include <string>
+#include <vector>
+
+// Writes "zem: TEXT" as one line on stderr: an error.
 void tellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for something the game survives unharmed or that may be intended: a warning.
+void warnUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the repeat counts ("zem: that error happened 598 more times") and forgets every
+// line, so that the next run starts afresh. Called at the end of a run.
+void finishUserMessages();
+
+// The lines written so far in this run, without "zem: ", in order (for tests).
+std::vector<std::string> userMessagesSoFar();

@@ -29,22 +29,27 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         std::vector<std::string> parts;
         for (std::string w; words >> w;) parts.push_back(w);
         if (parts.empty() || parts[0][0] == '#') continue;
-        auto fail = [&](const char* why) {
-            error = "events file line " + std::to_string(number) + ": " + why;
+        // Each refusal names the word it could not take.
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
+        auto quoted = [](const std::string& word) { return "\"" + word + "\""; };
         long frame = 0;
-        if (parts.size() < 2 || !parseInt(parts[0], frame) || frame < 1)
-            return fail("expected FRAME KIND ARGS");
+        if (!parseInt(parts[0], frame) || frame < 1)
+            return fail("expected FRAME KIND ARGS, and " + quoted(parts[0]) +
+                        " is not a frame number (1 or more)");
         if (static_cast<unsigned long long>(frame) > 0xFFFFFFFFull)
-            return fail("frame number out of range");
+            return fail("frame number " + quoted(parts[0]) + " is out of range");
+        if (parts.size() < 2) return fail("expected FRAME KIND ARGS, and the kind is missing");
         ScriptedEvent ev;
         ev.frame = static_cast<unsigned>(frame);
         const std::string& kind = parts[1];
         std::vector<long> args;
         for (size_t i = 2; i < parts.size(); ++i) {
             long v = 0;
-            if (!parseInt(parts[i], v)) return fail("arguments must be integers");
+            if (!parseInt(parts[i], v))
+                return fail("argument " + quoted(parts[i]) + " is not an integer");
             args.push_back(v);
         }
         size_t wanted = 0;
@@ -59,17 +64,22 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         } else if (kind == "close") {
             ev.event.kind = InputEvent::Kind::Close;
         } else {
-            return fail("unknown event kind");
+            return fail("unknown event kind " + quoted(kind));
         }
-        if (args.size() != wanted) return fail("wrong number of arguments");
+        if (args.size() != wanted)
+            return fail(quoted(kind) + " takes " + std::to_string(wanted) +
+                        (wanted == 1 ? " argument, not " : " arguments, not ") +
+                        std::to_string(args.size()));
         if (wanted == 2) {
             // Stylus positions travel as unsigned 16-bit window pixels.
-            if (args[0] < 0 || args[0] > 65535 || args[1] < 0 || args[1] > 65535)
-                return fail("position out of range");
+            for (size_t i = 0; i < 2; ++i)
+                if (args[i] < 0 || args[i] > 65535)
+                    return fail("position " + quoted(parts[2 + i]) + " is out of range 0 to 65535");
             ev.event.x = static_cast<int>(args[0]);
             ev.event.y = static_cast<int>(args[1]);
         } else if (wanted == 1) {
-            if (args[0] < 0 || args[0] > 65535) return fail("key code out of range");
+            if (args[0] < 0 || args[0] > 65535)
+                return fail("key code " + quoted(parts[2]) + " is out of range 0 to 65535");
             ev.event.key = static_cast<int>(args[0]);
         }
         events_.push_back(ev);
@@ -85,7 +95,9 @@ bool EventScript::load(const std::string& path, std::string& error) {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return parse(text.str(), error);
+    if (parse(text.str(), error)) return true;
+    error = path + " " + error;
+    return false;
 }
 
 std::vector<InputEvent> EventScript::eventsBefore(unsigned frame) const {

@@ -16,7 +16,8 @@ struct ScriptedEvent {
 class EventScript {
   public:
     // Parses the text; on a bad line returns false and sets `error` to a message
-    // naming the line number. Blank lines and lines starting with '#' are skipped.
+    // naming the line number and the word refused ("line 3: unknown event kind "tap"").
+    // Blank lines and lines starting with '#' are skipped. `load` puts the path in front.
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& path, std::string& error);
 

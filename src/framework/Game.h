@@ -66,6 +66,10 @@ class Game {
   protected:
     // Shows the back buffer.
     void present();
+    // Text the window shows over every later picture (never drawn into the back buffer).
+    void setWindowOverlay(const std::string& text) {
+        if (window_) window_->setOverlayText(text);
+    }
 
     // Events, in slot order.
     virtual void onSuspend() {}

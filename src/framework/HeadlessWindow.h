@@ -1,5 +1,6 @@
 // The headless window: no video at all, always active; input comes from an events file
-// through the game's event script.
+// through the game's event script. A picture shown with overlay text stays inspectable,
+// so that a test can look at what a player would see.
 #pragma once
 
 #include "framework/Window.h"
@@ -9,6 +10,9 @@ class HeadlessWindow : public Window {
     bool create(const std::string&, int, int, int) override { return true; }
     void pollEvents(const std::function<void(const InputEvent&)>&) override {}
     bool isActive() override { return true; }
-    void present(const Surface&) override {}
+    void present(const Surface& backBuffer) override { pictureToShow(backBuffer); }
     void destroy() override {}
+
+    // The last picture shown with overlay text on it; null when there was none.
+    const Surface* shownPicture() const { return overlaidPicture(); }
 };

@@ -151,7 +151,8 @@ bool SdlWindow::isActive() {
 
 void SdlWindow::present(const Surface& backBuffer) {
     if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, backBuffer.bytes(), backBuffer.stride);
+    const Surface& shown = pictureToShow(backBuffer);  // With the overlay text, if any.
+    SDL_UpdateTexture(texture_, nullptr, shown.bytes(), shown.stride);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/InputEvent.h"
@@ -23,4 +24,20 @@ class Window {
     virtual void destroy() = 0;
     // Shows a fatal error to the user (stderr is always written by the caller).
     virtual void showFatalError(const std::string&, const std::string&) {}
+
+    // Text the window draws over every picture it shows from now on, never into the back
+    // buffer: why the game could not start. Empty: none.
+    void setOverlayText(const std::string& text) { overlayText_ = text; }
+    const std::string& overlayText() const { return overlayText_; }
+
+  protected:
+    // The picture to show for `backBuffer`: the back buffer itself, or a copy of it with
+    // the overlay text drawn on (the back buffer when that copy cannot be made).
+    const Surface& pictureToShow(const Surface& backBuffer);
+    // The last copy made with the overlay text; null before the first.
+    const Surface* overlaidPicture() const { return overlaid_.get(); }
+
+  private:
+    std::string overlayText_;
+    std::unique_ptr<Surface> overlaid_;
 };

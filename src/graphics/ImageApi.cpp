@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
@@ -43,10 +44,14 @@ std::optional<int> loadImage(int index, const char* name) {
     h.releaseImage(index);
     const std::string entryName = imageEntryName(name);
     std::unique_ptr<Surface> image;
-    extractEntry(entryName,
-                 [&](const uint8_t* data, uint32_t size) { image = decodeImageEntry(data, size); });
+    const bool found = extractEntry(entryName, [&](const uint8_t* data, uint32_t size) {
+        image = decodeImageEntry(data, size);
+    });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
+        tellUser(found ? "cannot load image %d: \"%s\" in zem.dat is not an image"
+                       : "cannot load image %d: zem.dat has no entry \"%s\"",
+                 index, entryName.c_str());
         return std::nullopt;
     }
     image->colourKey = h.transparentColor;
@@ -178,8 +183,10 @@ int imageSize(const SizeQuery& query, int index) {
 // The Lua entries: read the arguments, call the C++ side, push the result.
 
 int l_loadimage(lua_State* L) {
+    // The name is read before a free slot is chosen: turning a number into text can run
+    // a finaliser that takes slots itself.
+    const ArgText name = argText(L, argCount(L) == 1 ? 1 : 2);
     const SlotChoice slot = chooseSlot(L, 1);
-    const ArgText name = argText(L, slot.firstArg);
     pushIndexOrFalse(L, loadImage(slot.index, name.data));
     return 1;
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/UserMessage.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
@@ -53,15 +55,19 @@ bool includeScript(lua_State* L, const ArgText& name) {
         if (!bytes) {
             reportPair(kReportError, "UNABLE TO INCLUDE %s", "ERR||UNABLE TO INCLUDE %s",
                        fileName.c_str());
+            tellUser("cannot include %s: zem.dat has no such entry", fileName.c_str());
             return false;
         }
+        rememberChunkFile(chunkName, fileName);
         const char* text = bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data());
         status = luaL_loadbuffer(L, text, bytes->size(), chunkName.c_str());
     }
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    if (status == 0) status = pcallNotingTraceback(L, 0, 0);
     if (status != 0) {
         reportPair(kReportError, "SCRIPT %s NOT LOADED! %s", "ERR||SCRIPT %s NOT LOADED! %s",
                    fileName.c_str(), errorMessage(L));
+        logLastTraceback();
+        tellScriptError(errorMessage(L));
         lua_pop(L, 1);
         return false;
     }

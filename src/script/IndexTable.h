@@ -46,7 +46,7 @@ class IndexTable {
         } catch (const std::bad_alloc&) {
             return false;
         }
-        reportPair(kReportResource, texts.log, texts.tagged, before, slotCount());
+        reportTracePair(texts.log, texts.tagged, before, slotCount());
         return true;
     }
 

@@ -9,9 +9,12 @@
 #include "audio/SoundSystem.h"
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
+#include "common/UserMessage.h"
 #include "framework/Display.h"
 #include "script/Report.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
+#include "script/StartFailure.h"
 #include "storage/ResourceArchive.h"
 
 // The Debian LuaSocket headers include a compat.h that is not shipped; the two cores
@@ -70,7 +73,7 @@ int guardedEntry(lua_State* L) {
     } catch (...) {
     }
     const char* name = static_cast<const char*>(lua_touserdata(L, lua_upvalueindex(2)));
-    DebugLog::instance().addLine(0, "OUT OF MEMORY IN %s", name ? name : "?");
+    DebugLog::instance().addKindLine(LogKind::Error, "OUT OF MEMORY IN %s", name ? name : "?");
     return 0;
 }
 
@@ -111,7 +114,12 @@ int callGlobalProtected(lua_State* L) {
     auto* call = static_cast<GlobalCall*>(lua_touserdata(L, 1));
     lua_getglobal(L, call->name);
     for (int i = 0; i < call->argc; ++i) lua_pushnumber(L, call->args[i]);
-    lua_call(L, call->argc, 0);
+    if (!scriptTracebacks()) {
+        lua_call(L, call->argc, 0);
+        return 0;
+    }
+    // The handler notes the traceback; the error itself goes on as it came.
+    if (pcallNotingTraceback(L, call->argc, 0) != 0) lua_error(L);
     return 0;
 }
 
@@ -157,9 +165,11 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     luaState = luaL_newstate();
     if (luaState) {
         if (lua_cpcall(luaState, openLibraries, nullptr) != 0) {
-            DebugLog::instance().addLine(0, "CANNOT OPEN LIBRARIES! %s", errorText(luaState));
+            DebugLog::instance().addKindLine(LogKind::Error, "CANNOT OPEN LIBRARIES! %s",
+                                             errorText(luaState));
             lua_pop(luaState, 1);
         }
+        if (scriptTracebacks()) installTracebackHandler(luaState);
     }
 
     for (int i = 0; i < 360; ++i)
@@ -198,13 +208,14 @@ ScriptHost::~ScriptHost() {
     }
     audio.destroyAll(soundSystem);
     resourceText.clear();
+    forgetChunkFiles();
     currentHost = nullptr;
 }
 
-void ScriptHost::report(int, const char* format, ...) {
+void ScriptHost::report(int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emitFormattedLine(format, args);
+    reportTaggedV(level, format, args);
     va_end(args);
 }
 
@@ -212,20 +223,29 @@ void ScriptHost::loadMainScript() {
     if (!luaState) return;
     DebugLog& log = DebugLog::instance();
     lua_State* L = luaState;
+    rememberChunkFile("MAIN.ZEM", "main.zem");
     const bool extracted = extractEntry("main.zem", [&](const uint8_t* data, uint32_t size) {
         log.addLine(0, "MAIN SCRIPT EXTRACTED!");
         const char* bytes = data ? reinterpret_cast<const char*>(data) : "";
         if (luaL_loadbuffer(L, bytes, size, "MAIN.ZEM") != 0) {
-            log.addLine(0, "MAIN SCRIPT NOT LOADED! %s", errorText(L));
-            report(kReportError, "ERR||MAIN SCRIPT NOT LOADED: %s", errorText(L));
+            reportPair(kReportError, "MAIN SCRIPT NOT LOADED! %s",
+                       "ERR||MAIN SCRIPT NOT LOADED: %s", errorText(L));
+            cannotStart(userErrorText(errorText(L)));
             lua_pop(L, 1);
             return;
         }
-        log.addLine(0, "MAIN SCRIPT LOADED!");
-        report(kReportMilestone, "INF||MAIN SCRIPT LOADED!");
+        reportPair(kReportMilestone, "MAIN SCRIPT LOADED!", "INF||MAIN SCRIPT LOADED!");
         mainPending = true;  // The compiled chunk stays on the stack until the next frame.
     });
-    if (!extracted) log.addLine(0, "CANNOT EXTRACT MAIN SCRIPT!");
+    if (!extracted) {
+        log.addKindLine(LogKind::Error, "CANNOT EXTRACT MAIN SCRIPT!");
+        cannotStart(whyMainScriptIsMissing());
+    }
+}
+
+void ScriptHost::cannotStart(const std::string& why) {
+    startFailure = why;
+    tellUser("%s", why.c_str());
 }
 
 void ScriptHost::runFrame(Display* frameDisplay) {
@@ -233,16 +253,17 @@ void ScriptHost::runFrame(Display* frameDisplay) {
     lua_State* L = luaState;
     DebugLog& log = DebugLog::instance();
     if (mainPending && L) {
-        const int status = lua_pcall(L, 0, 0, 0);
+        const int status = pcallNotingTraceback(L, 0, 0);
         mainPending = false;
         mainRan = false;
         if (status != 0) {
-            log.addLine(0, "MAIN SCRIPT NOT EXECUTED! %s", errorText(L));
-            report(kReportError, "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
+            reportPair(kReportError, "MAIN SCRIPT NOT EXECUTED! %s",
+                       "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
+            logLastTraceback();
+            cannotStart(userErrorText(errorText(L)));
             lua_pop(L, 1);
         } else {
-            log.addLine(0, "MAIN SCRIPT EXECUTED!");
-            report(kReportMilestone, "INF||MAIN SCRIPT EXECUTED!");
+            reportPair(kReportMilestone, "MAIN SCRIPT EXECUTED!", "INF||MAIN SCRIPT EXECUTED!");
             mainRan = true;
         }
         if (mainRan) {
@@ -250,8 +271,9 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             if (hasMainLoop) {
                 log.addLine(0, "onmainloop function found!");
             } else {
-                log.addLine(0, "FATAL: onmainloop function not found!");
-                report(kReportError, "ERR||FATAL: onmainloop function not found!");
+                reportPair(kReportError, "FATAL: onmainloop function not found!",
+                           "ERR||FATAL: onmainloop function not found!");
+                warnUser("main.zem defines no function onmainloop, so nothing runs each frame");
             }
             hasStylusDown = globalIsFunction(L, "onstylusdown");
             hasStylusUp = globalIsFunction(L, "onstylusup");
@@ -263,8 +285,9 @@ void ScriptHost::runFrame(Display* frameDisplay) {
     }
     if (hasMainLoop && L) {
         if (callGlobal(L, "onmainloop") != 0) {
-            log.addLine(0, "ONGAMELOOP ERROR %s", errorText(L));
-            report(kReportError, "ERR||%s", errorText(L));
+            reportPair(kReportError, "ONGAMELOOP ERROR %s", "ERR||%s", errorText(L));
+            logLastTraceback();
+            tellScriptError(errorText(L));
             lua_pop(L, 1);
         }
     }
@@ -285,8 +308,9 @@ void ScriptHost::callInputCallback(bool enabled, const char* name, const char* e
     if (!mainRan || !enabled || !luaState) return;
     lua_State* L = luaState;
     if (callGlobal(L, name, argc, a, b) != 0) {
-        DebugLog::instance().addLine(0, errorFormat, errorText(L));
-        report(kReportError, "ERR||%s", errorText(L));
+        reportPair(kReportError, errorFormat, "ERR||%s", errorText(L));
+        logLastTraceback();
+        tellScriptError(errorText(L));
         lua_pop(L, 1);
     }
 }

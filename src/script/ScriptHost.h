@@ -51,6 +51,10 @@ class ScriptHost {
     void buttonDown(int code);
     void buttonUp(int code);
 
+    // Why the game cannot start (main.zem missing, not compiling or failing as it runs),
+    // in the words told to the user; empty while it can.
+    std::string startFailure;
+
     // The tagged report channel.
     void report(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
@@ -89,6 +93,9 @@ class ScriptHost {
     int registeredFunctions = 0;
 
   private:
+    // Records why the game cannot start and tells the user.
+    void cannotStart(const std::string& why);
+
     // Calls the global callback `name` with the numbers given, if the flag allows it.
     void callInputCallback(bool enabled, const char* name, const char* errorText, int argc, int a,
                            int b);

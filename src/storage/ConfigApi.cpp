@@ -44,6 +44,8 @@ bool openSettings(const ArgText& name, bool hasKey, double key) {
         if (!path) return false;
         makeUserDataDirectory();
         file = std::make_unique<IniFile>(*path, false);
+        // A link placed in the user folder must not lead reads or writes outside it.
+        file->setLinkPolicy(LinkPolicy::ReplaceLink);
         // The low 8 bits of the unsigned conversion; a negative key wraps as two's
         // complement (-1 gives 255), and 0 leaves the file plain.
         if (hasKey) file->setEncodingKey(static_cast<uint8_t>(toUint32(key) & 0xFF));
@@ -64,10 +66,11 @@ int openconfig(lua_State* L) {
     return 1;
 }
 
+// False when the file could not be written; the old file on disk is then unchanged.
 int closeconfig(lua_State* L) {
-    if (settings()) settings()->close();
+    const bool written = !settings() || settings()->close();
     settings().reset();
-    lua_pushboolean(L, 1);
+    lua_pushboolean(L, written);
     return 1;
 }
 

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/ExecutableDir.h"
 
 namespace {
@@ -39,15 +42,16 @@ long leadingInteger(const std::string& text) {
 }
 
 // The whole file with each CR LF turned into LF, as a text-mode read gives it; false
-// when the file can't be opened.
-bool readTextFile(const std::string& path, std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+// when the file can't be opened (with ReplaceLink also when the path is a link).
+bool readTextFile(const std::string& path, LinkPolicy links, std::string& text) {
+    const int noFollow = links == LinkPolicy::ReplaceLink ? O_NOFOLLOW : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | noFollow);
+    if (fd < 0) return false;
     std::string raw;
     char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) raw.append(chunk, got);
-    std::fclose(file);
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) raw.append(chunk, static_cast<size_t>(got));
+    ::close(fd);
     text.clear();
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -75,7 +79,7 @@ void IniFile::open() {
     open_ = true;
     if (!sections_.empty()) return;
     std::string text;
-    if (!pathUsable_ || !readTextFile(path_, text)) return;
+    if (!pathUsable_ || !readTextFile(path_, links_, text)) return;
 
     std::string sectionName;
     size_t position = 0;
@@ -130,23 +134,21 @@ void IniFile::loadLine(const std::string& line, std::string& sectionName) {
     if (!key.empty()) store(section, key, value);
 }
 
-void IniFile::close() {
-    if (!open_) return;
+bool IniFile::close() {
+    if (!open_) return true;
     open_ = false;
-    FILE* file = pathUsable_ ? std::fopen(path_.c_str(), "wb") : nullptr;
-    if (file) {
-        const auto text = [this](const std::string& plain) {
-            return encodingKey_ != 0 ? encode(plain, encodingKey_) : plain;
-        };
-        for (const Section& section : sections_) {
-            std::fprintf(file, "[%s]\n", text(section.name).c_str());
-            for (const Entry& entry : section.entries)
-                std::fprintf(file, "%s=%s\n", text(entry.key).c_str(), text(entry.value).c_str());
-            std::fputs("\n", file);
-        }
-        std::fclose(file);
+    std::string file;
+    const auto text = [this](const std::string& plain) {
+        return encodingKey_ != 0 ? encode(plain, encodingKey_) : plain;
+    };
+    for (const Section& section : sections_) {
+        file.append("[").append(text(section.name)).append("]\n");
+        for (const Entry& entry : section.entries)
+            file.append(text(entry.key)).append("=").append(text(entry.value)).append("\n");
+        file.append("\n");
     }
     sections_.clear();
+    return pathUsable_ && replaceFile(path_, file, links_);
 }
 
 const IniFile::Entry* IniFile::findEntry(const std::string& section, const std::string& key) const {

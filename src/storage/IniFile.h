@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "storage/FileReplace.h"
+
 class IniFile {
   public:
     // With `besideExecutable` the path is the executable directory plus `name`;
@@ -19,11 +21,15 @@ class IniFile {
     uint8_t encodingKey() const { return encodingKey_; }
     const std::string& path() const { return path_; }
     bool isOpen() const { return open_; }
+    // How a link at the path is treated: followed (the default), or, for the files of
+    // the user folder, never read through and replaced itself on writing.
+    void setLinkPolicy(LinkPolicy links) { links_ = links; }
 
     // Loads the file (a missing or unreadable file loads as empty).
     void open();
-    // Writes the whole content back (also when unchanged) and empties it.
-    void close();
+    // Writes the whole content back (also when unchanged) and empties it. The file is
+    // replaced whole, so a crash or a failed write leaves the old one; false then.
+    bool close();
 
     // The stored value, or the default; at most `maxLength` characters.
     std::string getString(const std::string& section, const std::string& key,
@@ -59,5 +65,6 @@ class IniFile {
     bool pathUsable_ = true;  // False for a path that is too long: never read or written.
     bool open_ = false;
     uint8_t encodingKey_ = 0;
+    LinkPolicy links_ = LinkPolicy::FollowLink;
     std::list<Section> sections_;  // Newest first.
 };

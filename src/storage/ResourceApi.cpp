@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "script/LuaArgs.h"
+#include "script/LuaBytes.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
@@ -36,10 +37,6 @@ int64_t argPosition(lua_State* L, int index) {
     return toInt64(argNumber(L, index));
 }
 
-void pushBytes(lua_State* L, std::string_view bytes) {
-    lua_pushlstring(L, bytes.empty() ? "" : bytes.data(), bytes.size());
-}
-
 int openres(lua_State* L) {
     // Line mode only with exactly two arguments: then any true value, 0 included.
     const bool lineMode = argCount(L) == 2 && argFlag(L, 2);
@@ -50,40 +47,36 @@ int openres(lua_State* L) {
     return 1;
 }
 
+// The range and line texts are copied out of the resource before any Lua allocation:
+// a finaliser may close or replace the resource while the string is being made.
 int getres(lua_State* L) {
-    const ResourceText& text = resource();
     const bool whole = argCount(L) == 0;
     const int64_t first = whole ? 0 : argPosition(L, 1);
-    const int64_t end = whole ? text.size() : argPosition(L, 2);
-    const std::optional<std::string_view> bytes = text.range(first, end);
-    if (!bytes) {
-        reportPair(kReportError, "GETRES: RANGE ERROR %d - %d (TOT: %ld)",
-                   "ERR||GETRES: RANGE ERROR %d - %d (TOT: %ld)",
-                   toInt32(static_cast<double>(first)), toInt32(static_cast<double>(end)),
-                   static_cast<long>(text.size()));
-        lua_pushboolean(L, 0);
-        return 1;
-    }
-    pushBytes(L, *bytes);
+    const int64_t endArgument = whole ? 0 : argPosition(L, 2);
+    const auto range = [&] {
+        return resource().range(first, whole ? resource().size() : endArgument);
+    };
+    if (pushCopyOf(L, range)) return 1;
+    const ResourceText& text = resource();
+    reportPair(kReportError, "GETRES: RANGE ERROR %d - %d (TOT: %ld)",
+               "ERR||GETRES: RANGE ERROR %d - %d (TOT: %ld)", toInt32(static_cast<double>(first)),
+               toInt32(static_cast<double>(whole ? text.size() : endArgument)),
+               static_cast<long>(text.size()));
+    lua_pushboolean(L, 0);
     return 1;
 }
 
 int getresline(lua_State* L) {
-    const ResourceText& text = resource();
     if (argCount(L) == 0) {
-        lua_pushnumber(L, text.lineCount());
+        lua_pushnumber(L, resource().lineCount());
         return 1;
     }
     const int64_t n = argPosition(L, 1);
-    const std::optional<std::string_view> line = text.line(n);
-    if (!line) {
-        reportPair(kReportError, "GETRESLINE: RANGE ERROR %d - (TOT: %ld)",
-                   "ERR||GETRESLINE: RANGE ERROR %d - (TOT: %ld)", toInt32(static_cast<double>(n)),
-                   static_cast<long>(text.lineCount()));
-        lua_pushboolean(L, 0);
-        return 1;
-    }
-    pushBytes(L, *line);
+    if (pushCopyOf(L, [n] { return resource().line(n); })) return 1;
+    reportPair(kReportError, "GETRESLINE: RANGE ERROR %d - (TOT: %ld)",
+               "ERR||GETRESLINE: RANGE ERROR %d - (TOT: %ld)", toInt32(static_cast<double>(n)),
+               static_cast<long>(resource().lineCount()));
+    lua_pushboolean(L, 0);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "script/LuaArgs.h"
+#include "script/LuaBytes.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
@@ -49,16 +50,14 @@ int closefile(lua_State* L) {
 int readfile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
     const int32_t count = argInt(L, 2);
-    // A negative count reads nothing. The bytes stay in the table's buffer, so nothing
-    // of ours is lost if the push below runs out of memory.
+    // A negative count reads nothing. The descriptor is looked up for every piece, since
+    // a finaliser may close it while the string is being made.
     const bool complete =
-        count >= 0 && files().read(descriptor, static_cast<size_t>(count)) == count;
-    if (!complete)
-        lua_pushboolean(L, 0);
-    else if (count == 0)
-        lua_pushlstring(L, "", 0);
-    else
-        lua_pushlstring(L, files().readBuffer().data(), static_cast<size_t>(count));
+        count >= 0 &&
+        pushExactRead(L, static_cast<size_t>(count), [descriptor](char* buffer, size_t n) {
+            return files().read(descriptor, buffer, n);
+        });
+    if (!complete) lua_pushboolean(L, 0);
     return 1;
 }
 

@@ -2,12 +2,12 @@
 // user file name.
 #include "storage/UserFileTable.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "common/DebugLog.h"
 #include "common/ExecutableDir.h"
@@ -34,6 +34,26 @@ std::optional<std::string> userFilePath(std::string_view name) {
     return path;
 }
 
+namespace {
+// Opens a user file as a stream without following a link at its name: with O_NOFOLLOW
+// a link (dangling or not) fails to open instead of reaching its target.
+FILE* openUserStream(const std::string& path, int flags, const char* mode) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, mode);
+    if (!file) ::close(fd);
+    return file;
+}
+
+FILE* openForAppending(const std::string& path) {
+    return openUserStream(path, O_WRONLY | O_CREAT | O_APPEND, "ab");
+}
+
+FILE* openForReading(const std::string& path) {
+    return openUserStream(path, O_RDONLY, "rb");
+}
+}  // namespace
+
 void makeUserDataDirectory() {
     std::string folder = userDataDirectory();
     folder.pop_back();  // Without the trailing '/'.
@@ -57,14 +77,14 @@ int UserFileTable::open(std::string_view name, const char* mode) {
     if (const std::optional<std::string> path = userFilePath(name)) {
         makeUserDataDirectory();
         if (appending) {
-            file = std::fopen(path->c_str(), "ab");
+            file = openForAppending(*path);
         } else {
-            file = std::fopen(path->c_str(), "rb");
+            file = openForReading(*path);
             if (!file) {
                 // Create the missing file empty. Appending never truncates, so a file
                 // that exists but cannot be read keeps its bytes.
-                if (FILE* created = std::fopen(path->c_str(), "ab")) std::fclose(created);
-                file = std::fopen(path->c_str(), "rb");
+                if (FILE* created = openForAppending(*path)) std::fclose(created);
+                file = openForReading(*path);
             }
         }
     }
@@ -80,34 +100,18 @@ int UserFileTable::open(std::string_view name, const char* mode) {
 bool UserFileTable::close(int descriptor) {
     Descriptor* d = usable(descriptor);
     if (!d) return false;
-    std::fclose(d->file);
+    // A write that failed earlier leaves the error flag; the close flushes the rest.
+    const bool failedBefore = !d->reading && std::ferror(d->file) != 0;
+    const bool closed = std::fclose(d->file) == 0;
     *d = Descriptor{};
-    return true;
+    return closed && !failedBefore;
 }
 
-int64_t UserFileTable::read(int descriptor, size_t count) {
+int64_t UserFileTable::read(int descriptor, char* buffer, size_t count) {
     Descriptor* d = usable(descriptor);
     if (!d) return kBadDescriptor;
     if (!d->reading) return kWrongDirection;
-
-    // Read in pieces so that a huge count costs memory only for the bytes that exist.
-    constexpr size_t kPiece = 64 * 1024;
-    if (readBuffer_.capacity() > kPiece) std::vector<char>().swap(readBuffer_);
-    readBuffer_.clear();
-    size_t total = 0;
-    try {
-        while (total < count) {
-            const size_t want = std::min(kPiece, count - total);
-            readBuffer_.resize(total + want);
-            const size_t got = std::fread(readBuffer_.data() + total, 1, want, d->file);
-            total += got;
-            if (got < want) break;
-        }
-    } catch (const std::bad_alloc&) {
-        // What was read so far is consumed; the short result tells the script.
-    }
-    readBuffer_.resize(total);
-    return static_cast<int64_t>(total);
+    return static_cast<int64_t>(std::fread(buffer, 1, count, d->file));
 }
 
 int64_t UserFileTable::write(int descriptor, const char* bytes, size_t count) {
@@ -115,13 +119,15 @@ int64_t UserFileTable::write(int descriptor, const char* bytes, size_t count) {
     if (!d) return kBadDescriptor;
     if (d->reading) return kWrongDirection;
     if (count == 0) return 0;
-    return static_cast<int64_t>(std::fwrite(bytes, 1, count, d->file));
+    const size_t written = std::fwrite(bytes, 1, count, d->file);
+    if (std::fflush(d->file) != 0 || std::ferror(d->file)) return 0;
+    return static_cast<int64_t>(written);
 }
 
 bool UserFileTable::exists(std::string_view name) {
     const std::optional<std::string> path = userFilePath(name);
     if (!path) return false;
-    FILE* file = std::fopen(path->c_str(), "rb");
+    FILE* file = openForReading(*path);
     if (!file) return false;
     std::fclose(file);
     return true;
@@ -138,5 +144,4 @@ void UserFileTable::destroyAll() {
         if (d.open) std::fclose(d.file);
         d = Descriptor{};
     }
-    std::vector<char>().swap(readBuffer_);
 }

@@ -1,6 +1,7 @@
 // The ten user data file descriptors of the script host, and the path of a user file:
 // userdata/ beside the executable, the name, ".zemff". Files are raw bytes, opened
-// either for appending or for reading; descriptors are handed out lowest first.
+// either for appending or for reading; descriptors are handed out lowest first. A link
+// in the user folder is never followed, so no file outside it is read or written.
 #pragma once
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The longest full path of a user file or user settings file, in characters.
 constexpr size_t kMaxUserPathLength = 254;
@@ -39,17 +39,19 @@ class UserFileTable {
     // Opens the user file `name` on the lowest free descriptor: for appending when the
     // mode is exactly "write" or "w", else for reading (a missing file is created empty
     // first). Logs the descriptor either way; -1 when no descriptor is free or the file
-    // does not open.
+    // does not open (also when its name is a link).
     int open(std::string_view name, const char* mode);
-    // False for a descriptor outside 0 to 9 or not open.
+    // False for a descriptor outside 0 to 9 or not open, and for a file whose written
+    // bytes did not all reach it (a write or the final flush failed); the descriptor is
+    // free afterwards either way.
     bool close(int descriptor);
-    // Reads up to `count` bytes into readBuffer(); returns how many, or one of the two
-    // error results. The bytes read are consumed even when fewer than `count` arrive.
-    int64_t read(int descriptor, size_t count);
-    // Appends `count` bytes; returns how many were written, or an error result.
+    // Reads up to `count` bytes into `buffer`; returns how many, or one of the two error
+    // results. The bytes read are consumed even when fewer than `count` arrive.
+    int64_t read(int descriptor, char* buffer, size_t count);
+    // Appends `count` bytes and hands them to the system at once, so that a full disk
+    // shows here; returns how many were written (0 when the write failed), or an error
+    // result.
     int64_t write(int descriptor, const char* bytes, size_t count);
-    // The bytes of the last read; they stay until the next read or the table's end.
-    const std::vector<char>& readBuffer() const { return readBuffer_; }
 
     static bool exists(std::string_view name);
     static bool remove(std::string_view name);
@@ -66,5 +68,4 @@ class UserFileTable {
     Descriptor* usable(int descriptor);
 
     std::array<Descriptor, kDescriptors> descriptors_{};
-    std::vector<char> readBuffer_;
 };

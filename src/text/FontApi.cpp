@@ -80,8 +80,10 @@ bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
 
 int loadfont(lua_State* L) {
     const bool automatic = argCount(L) == 1;
-    const int32_t index = automatic ? table().fonts.automaticIndex() : argInt(L, 1);
+    // The name is read before a free slot is chosen: turning a number into text can run
+    // a finaliser that takes slots itself.
     const ArgText name = argText(L, automatic ? 1 : 2);
+    const int32_t index = automatic ? table().fonts.automaticIndex() : argInt(L, 1);
     bool loaded = false;
     try {
         loaded = loadFontInto(index, name.data, name.length);

@@ -78,7 +78,8 @@ GfxFont::ColourCache* GfxFont::cacheFor(Display& display, uint16_t colour) {
     // The glyphs stand for drawing on them as the render target; switching back
     // resets the clip rectangle of the target to the whole target.
     display.setRenderTarget(display.renderTarget());
-    DebugLog::instance().addLine(0, "CACHED COLOR: %ld", static_cast<long>(colour));
+    DebugLog::instance().addKindLine(LogKind::Trace, "CACHED COLOR: %ld",
+                                     static_cast<long>(colour));
     return caches_.front().get();
 }
 

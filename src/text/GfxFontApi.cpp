@@ -51,10 +51,12 @@ bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, 
 
 int loadgfxfont(lua_State* L) {
     const bool automatic = argCount(L) == 3;
-    const int32_t index = automatic ? host().gfxFonts.automaticIndex() : argInt(L, 1);
     const int first = automatic ? 1 : 2;
-    const int32_t imageIndex = argInt(L, first);
+    // The characters are read before a free slot is chosen: turning a number into text
+    // can run a finaliser that takes slots itself.
     const ArgText characters = argText(L, first + 1);
+    const int32_t index = automatic ? host().gfxFonts.automaticIndex() : argInt(L, 1);
+    const int32_t imageIndex = argInt(L, first);
     // Only the low 8 bits count, so -1 gives 255 and 256 gives 0.
     const auto spacing = static_cast<uint8_t>(argInt(L, first + 2) & 0xFF);
     const bool created =

@@ -8,6 +8,7 @@
 #include FT_GLYPH_H
 
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "common/DebugLog.h"
@@ -16,8 +17,10 @@
 #include "storage/ResourceArchive.h"
 
 namespace {
+// The engine's own lines: those saying what could not be done are errors.
 void logLine(const char* text) {
-    DebugLog::instance().addLine(0, "%s", text);
+    const bool failed = std::strncmp(text, "CANNOT", 6) == 0;
+    DebugLog::instance().addKindLine(failed ? LogKind::Error : LogKind::Info, "%s", text);
 }
 
 // Copies 8-bit grey rows (levels 0 .. maxLevel) into `glyph`, scaled to 0..255.
@@ -171,7 +174,8 @@ bool TtfFont::setSize(int32_t width, int32_t height, uint16_t colour) {
         return false;
     }
     if (created)
-        DebugLog::instance().addLine(0, "CREATED FAMILY FONT CACHE: %d, %d", width, height);
+        DebugLog::instance().addKindLine(LogKind::Trace, "CREATED FAMILY FONT CACHE: %d, %d", width,
+                                         height);
     currentCache_ = found;
     textColour_ = colour;
     return true;
@@ -212,7 +216,7 @@ bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
     glyph.advance = static_cast<int32_t>(((metrics.horiAdvance + 63) & ~FT_Pos{63}) / 64);
     glyph.top = static_cast<int32_t>((metrics.horiBearingY & ~FT_Pos{63}) / 64);
     glyph.cached = true;
-    DebugLog::instance().addLine(0, "CACHED CHAR %d", code);
+    DebugLog::instance().addKindLine(LogKind::Trace, "CACHED CHAR %d", code);
     return true;
 }
 
@@ -242,7 +246,7 @@ bool TtfFont::drawChar(Display* display, int32_t x, int32_t y, uint8_t code) {
         return false;
     }
     if (code == 255) {
-        DebugLog::instance().addLine(0, "DRAWCHAR CODE NOT CACHABLE %d", 255);
+        DebugLog::instance().addKindLine(LogKind::Trace, "DRAWCHAR CODE NOT CACHABLE %d", 255);
         return false;
     }
     // A face whose only sizes FreeType refused has no glyph cache to draw from.

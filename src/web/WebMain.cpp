@@ -11,6 +11,7 @@
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
 #include "common/ExecutableDir.h"
+#include "common/LogConsole.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "framework/WebKeys.h"
@@ -29,8 +30,13 @@ struct WebRun {
 WebRun* run = nullptr;
 
 void end() {
-    if (run->exitCode < 0) run->exitCode = run->app->finish();
+    if (run->exitCode < 0) {
+        const int code = run->app->finish();
+        run->exitCode = code == 0 && run->app->startFailed() ? 1 : code;
+    }
     run->app.reset();
+    finishLogConsole();
+    finishUserMessages();
     if (run->testMode) setActiveClock(nullptr);
     EM_ASM(
         {
@@ -62,6 +68,9 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
         return 2;
     }
     if (log) {
+        // The console lines go to stderr exactly as `--log` prints them; the page also
+        // gets every line as logged.
+        installLogConsole(false);
         setLogSink([](std::string_view line) {
             const std::string text(line);
             EM_ASM(
@@ -78,6 +87,12 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     RuntimeOptions options;
     options.headless = true;
     run->app = std::make_unique<RuntimeApp>(options);
+    if (!run->app->settingsError().empty()) {
+        tellUser("%s", run->app->settingsError().c_str());
+        run->exitCode = 255;
+        end();
+        return 255;
+    }
     run->app->setEventScript(std::move(events));
     run->app->setFrameLimit(frames > 0 ? static_cast<unsigned>(frames) : 0);
     if (screenshotPath && *screenshotPath) run->app->setScreenshotPath(screenshotPath);

@@ -69,6 +69,15 @@ void WebWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
 
 void WebWindow::present(const Surface& backBuffer) {
     if (!created_ || backBuffer.width != width_ || backBuffer.height != height_) return;
+    // Why the game could not start stands in the page, readable beside the picture.
+    if (overlayText() != shownOverlay_) {
+        shownOverlay_ = overlayText();
+        EM_ASM(
+            {
+                if (Module.zemPage) Module.zemPage.message(UTF8ToString($0));
+            },
+            shownOverlay_.c_str());
+    }
     uint8_t* out = rgba_.data();
     for (int y = 0; y < height_; ++y) {
         const uint16_t* row = backBuffer.row(y);

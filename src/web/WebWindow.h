@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "framework/Window.h"
@@ -30,6 +31,7 @@ class WebWindow : public Window {
   private:
     std::deque<InputEvent> pending_;
     std::vector<uint8_t> rgba_;
+    std::string shownOverlay_;
     int width_ = 0;
     int height_ = 0;
     bool created_ = false;

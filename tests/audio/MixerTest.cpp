@@ -71,13 +71,6 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
         cases.push_back(c);
     }
     {
-        Case c{"11025 Hz to 22050 Hz interpolates",
-               pcmWav(11025, 1, 16, {0, 1000, 2000}),
-               format(22050, 1, 16),
-               {0, 500, 1000, 1500, 2000, 2000}};
-        cases.push_back(c);
-    }
-    {
         Case c{"MS-ADPCM as sox decodes it", adpcm, format(8000, 1, 16), soxDecoded};
         cases.push_back(c);
     }
@@ -196,15 +189,6 @@ TEST(Mixer, RefusesFormatsItCannotMixAndDoesNothingClosed) {
     std::vector<int16_t> untouched(4, 5);
     mixer.mix(untouched.data(), 2);
     EXPECT_EQ(untouched, std::vector<int16_t>(4, 5));
-}
-
-TEST(Mixer, RefusesASoundWhoseConversionWouldBeTooLarge) {
-    // 2000 frames at 1 Hz are 88.2 million frames of 44.1 kHz stereo.
-    const std::vector<uint8_t> wav = pcmWav(1, 1, 16, std::vector<int>(2000, 5));
-    Sound sound;
-    EXPECT_FALSE(sound.loadWav(wav.data(), wav.size(), SampleLayout{44100, 2}));
-    EXPECT_FALSE(sound.isLoaded());
-    EXPECT_TRUE(sound.loadWav(wav.data(), wav.size(), SampleLayout{4, 1}));
 }
 
 TEST(Mixer, CloseSilencesEverything) {

@@ -144,6 +144,44 @@ show("stopall", stopallsounds(), stopallmusics())
     }
 }
 
+// A refused load keeps the game's own texts and tells the person running the game, on
+// stderr, which entry failed and why; sizes left by a streaming writer do not refuse.
+TEST(SoundApi, RefusedLoadsSayWhyOnStderr) {
+    std::vector<uint8_t> streamed = blip(20);
+    for (size_t at : {size_t{4}, size_t{40}}) std::fill_n(streamed.begin() + at, 4, 0xFF);
+    std::vector<uint8_t> floating = blip(20), slow = blip(20);
+    floating[20] = 3;
+    slow[24] = 200, slow[25] = 0;  // 200 Hz.
+    TestGame game;
+    game.addEntry("streamed.wav", streamed);
+    game.addEntry("float.wav", floating);
+    game.addEntry("slow.wav", slow);
+    game.addEntry("text.wav", std::string("just some text"));
+    game.addEntry("flt.mod", squareMod("FLT4", 4));
+    game.setMain(std::string(kShow) + R"(
+show("loads", loadsound(0, "streamed"), loadsound(1, "float"), loadsound(2, "slow"),
+     loadsound(3, "text"), loadsound(4, "nosuch"), loadmusic(0, "flt"))
+)");
+    testing::internal::CaptureStderr();
+    const RunResult r = game.run(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:loads=6:0,false,false,false,false,false"}))
+        << r.text();
+    for (const char* line : {"ERR||CANNOT LOAD SOUND 1", "CANNOT LOAD SOUND 2",
+                             "ERR||CANNOT LOAD SOUND 4", "ERR||CANNOT LOAD MUSIC 0"})
+        EXPECT_TRUE(r.has(line)) << line;
+    for (const char* line : {
+             "zem: cannot load sound 1 from float.wav: floating-point samples are not supported",
+             "zem: cannot load sound 2 from slow.wav: a sample rate of 200 Hz (the least is 1000",
+             "zem: cannot load sound 3 from text.wav: not a WAVE file\n",
+             "zem: cannot load sound 4 from nosuch.wav: not found in the archive\n",
+             "zem: cannot load music 0 from flt.mod: not a 31-sample MOD module",
+         })
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\nin:\n" << err;
+    EXPECT_EQ(err.find("streamed.wav"), std::string::npos) << err;
+}
+
 // One sound channel makes every channel hand-over visible through the volume query:
 // a slot whose recorded channel is busy with another voice reads that voice's volume,
 // and a play that found no free channel reads 0.

@@ -1,4 +1,6 @@
-// Which WAVE images the decoder accepts and which it refuses, byte-level cases included.
+// Which WAVE images the decoder accepts, how many frames it takes from them (streamed
+// size fields, files cut short, partial frames, a short last MS-ADPCM block), and which
+// it refuses with what reason.
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
@@ -12,98 +14,144 @@ std::vector<uint8_t> withU16(std::vector<uint8_t> bytes, size_t at, uint16_t val
     bytes[at + 1] = static_cast<uint8_t>(value >> 8);
     return bytes;
 }
+std::vector<uint8_t> withU32(std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+    return withU16(withU16(std::move(bytes), at, value & 0xFFFF), at + 2, value >> 16);
+}
 
-TEST(WavDecoder, AcceptsPcmAndMsAdpcmMonoOrStereoAtAnyRate) {
-    std::vector<uint8_t> adpcmMono, adpcmStereo;
-    std::vector<int16_t> decodedMono, decodedStereo;
-    std::vector<int> tone;
-    for (int i = 0; i < 1200; ++i) tone.push_back(i % 30 < 15 ? 5000 : -5000);
-    ASSERT_TRUE(soxAdpcm(pcmWav(11025, 1, 16, tone), adpcmMono, decodedMono));
-    ASSERT_TRUE(soxAdpcm(pcmWav(7000, 2, 16, tone), adpcmStereo, decodedStereo));
+// Where the "data" chunk's header starts.
+size_t dataChunkAt(const std::vector<uint8_t>& wav) {
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        if (std::equal(wav.begin() + static_cast<long>(at), wav.begin() + static_cast<long>(at) + 4,
+                       "data"))
+            return at;
+        const uint32_t size = wav[at + 4] | (wav[at + 5] << 8) | (wav[at + 6] << 16);
+        at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no data chunk";
+    return 0;
+}
+
+// The size fields a writer that streams leaves in place of the real ones.
+std::vector<uint8_t> streamed(std::vector<uint8_t> wav, uint32_t placeholder) {
+    const size_t data = dataChunkAt(wav);
+    return withU32(withU32(std::move(wav), 4, placeholder), data + 4, placeholder);
+}
+
+std::vector<uint8_t> cut(const std::vector<uint8_t>& wav, size_t dropped) {
+    return std::vector<uint8_t>(wav.begin(), wav.end() - static_cast<long>(dropped));
+}
+
+std::vector<int> squareWave(size_t samples, size_t period, int level) {
+    std::vector<int> wave(samples);
+    for (size_t i = 0; i < samples; ++i) wave[i] = i % period < period / 2 ? level : -level;
+    return wave;
+}
+
+class WavDecoderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Blocks of 500 samples for mono (256 bytes) and of 244 frames for stereo.
+        ASSERT_TRUE(
+            soxAdpcm(pcmWav(8000, 1, 16, squareWave(2000, 20, 3000)), adpcmMono_, soxMono_));
+        ASSERT_TRUE(
+            soxAdpcm(pcmWav(7000, 2, 16, squareWave(1200, 30, 5000)), adpcmStereo_, soxStereo_));
+    }
+    std::vector<uint8_t> adpcmMono_, adpcmStereo_;
+    std::vector<int16_t> soxMono_, soxStereo_;
+};
+
+TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
+    const std::vector<uint8_t> pcm16 = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
+    const std::vector<uint8_t> stereo16 = pcmWav(48000, 2, 16, {1, 2, 3, 4, 5, 6});
     struct Case {
         const char* name;
         std::vector<uint8_t> wav;
         int rate, channels;
-        size_t samples;
+        size_t frames;
     } cases[] = {
         {"8-bit mono", pcmWav(5512, 1, 8, {0, 128, 255}), 5512, 1, 3},
-        {"16-bit stereo", pcmWav(48000, 2, 16, {1, 2, 3, 4}), 48000, 2, 4},
+        {"16-bit stereo", stereo16, 48000, 2, 3},
+        {"the lowest rate", pcmWav(1000, 1, 8, {1, 2}), 1000, 1, 2},
         // The fact chunk trims the padding of the last block.
-        {"MS-ADPCM mono", adpcmMono, 11025, 1, tone.size()},
-        {"MS-ADPCM stereo", adpcmStereo, 7000, 2, tone.size()},
+        {"MS-ADPCM mono", adpcmMono_, 8000, 1, 2000},
+        {"MS-ADPCM stereo", adpcmStereo_, 7000, 2, 600},
+        {"sizes streamed as 0xFFFFFFFF", streamed(pcm16, 0xFFFFFFFF), 8000, 1, 6},
+        {"sizes streamed as 0x7FFFF000", streamed(stereo16, 0x7FFFF000), 48000, 2, 3},
+        {"MS-ADPCM streamed", streamed(adpcmMono_, 0xFFFFFFFF), 8000, 1, 2000},
+        {"cut after 4 of 6 samples", cut(pcm16, 4), 8000, 1, 4},
+        {"cut inside a sample", cut(pcm16, 3), 8000, 1, 4},
+        {"cut inside a stereo frame", cut(stereo16, 2), 48000, 2, 2},
+        {"cut right after the data header", cut(pcm16, 12), 8000, 1, 0},
+        {"data declaring 3 GiB", withU32(pcm16, 40, 0xC0000000), 8000, 1, 6},
+        {"data not whole frames", withU32(stereo16, 40, 10), 48000, 2, 2},
+        // 246 of the last block's 256 bytes: its 7-byte header and 478 more samples.
+        {"MS-ADPCM last block short", cut(adpcmMono_, 10), 8000, 1, 1500 + 2 + 478},
+        {"MS-ADPCM cut inside a block header", cut(adpcmMono_, 252), 8000, 1, 1500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<PcmBuffer> pcm = decodeWav(c.wav.data(), c.wav.size());
-        ASSERT_TRUE(pcm);
+        std::string failure;
+        const std::optional<PcmBuffer> pcm = decodeWav(c.wav.data(), c.wav.size(), &failure);
+        ASSERT_TRUE(pcm) << failure;
         EXPECT_EQ(pcm->layout, (SampleLayout{c.rate, c.channels}));
-        EXPECT_EQ(pcm->samples.size(), c.samples);
+        EXPECT_EQ(pcm->frames(), c.frames);
+        EXPECT_EQ(pcm->samples.size() % static_cast<size_t>(c.channels), 0u);
     }
-    const std::optional<PcmBuffer> stereo = decodeWav(adpcmStereo.data(), adpcmStereo.size());
-    ASSERT_TRUE(stereo);
-    decodedStereo.resize(tone.size());
-    EXPECT_EQ(stereo->samples, decodedStereo);
 }
 
-TEST(WavDecoder, RefusesOtherEncodingsLayoutsAndDamagedData) {
-    const std::vector<uint8_t> good = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
-    std::vector<int> tone(2000, 0);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = i % 20 < 10 ? 3000 : -3000;
-    std::vector<uint8_t> adpcm;
-    std::vector<int16_t> ignored;
-    ASSERT_TRUE(soxAdpcm(pcmWav(8000, 1, 16, tone), adpcm, ignored));
+TEST_F(WavDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
+    const std::optional<PcmBuffer> stereo = decodeWav(adpcmStereo_.data(), adpcmStereo_.size());
+    ASSERT_TRUE(stereo);
+    soxStereo_.resize(stereo->samples.size());
+    EXPECT_EQ(stereo->samples, soxStereo_);
 
+    const std::vector<uint8_t> shortLast = cut(adpcmMono_, 10);
+    const std::optional<PcmBuffer> mono = decodeWav(shortLast.data(), shortLast.size());
+    ASSERT_TRUE(mono);
+    soxMono_.resize(mono->samples.size());
+    EXPECT_EQ(mono->samples, soxMono_);
+}
+
+TEST_F(WavDecoderTest, RefusesWithAReason) {
+    const std::vector<uint8_t> good = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
     std::vector<uint8_t> listFirst = good;  // A LIST chunk before "fmt ".
     {
         std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
         listFirst.insert(listFirst.begin() + 12, list.begin(), list.end());
     }
-    std::vector<uint8_t> truncatedData(good.begin(), good.end() - 4);
-    std::vector<uint8_t> hugeData = good;  // A data chunk claiming 3 GiB in a tiny file.
-    hugeData[43] = 0xC0;
-    std::vector<uint8_t> oddData = good;  // Data size not a whole frame.
-    oddData[40] = 11;
-    oddData.push_back(0);
-    std::vector<uint8_t> cutAdpcm(adpcm.begin(), adpcm.end() - 10);
-    std::vector<uint8_t> badPredictor = adpcm;  // First block header's predictor 7 of 7.
-    for (size_t at = 12; at + 8 < badPredictor.size();) {
-        const uint32_t size =
-            badPredictor[at + 4] | (badPredictor[at + 5] << 8) | (badPredictor[at + 6] << 16);
-        if (std::equal(badPredictor.begin() + static_cast<long>(at),
-                       badPredictor.begin() + static_cast<long>(at) + 4, "data")) {
-            badPredictor[at + 8] = 0x7F;
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
+    std::vector<uint8_t> badPredictor = adpcmMono_;  // First block's predictor 0x7F of 7.
+    badPredictor[dataChunkAt(badPredictor) + 8] = 0x7F;
 
     struct Case {
         const char* name;
         std::vector<uint8_t> wav;
+        const char* reason;  // A part of the reason given.
     } cases[] = {
-        {"empty", {}},
-        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-        {"not RIFF", withU16(good, 0, 'X')},
-        {"not WAVE", withU16(good, 8, 'X')},
-        {"fmt not at byte 12", listFirst},
-        {"IEEE float", withU16(good, 20, 3)},
-        {"IMA ADPCM", withU16(good, 20, 0x11)},
-        {"extensible", withU16(good, 20, 0xFFFE)},
-        {"24-bit PCM", withU16(good, 34, 24)},
-        {"three channels", withU16(good, 22, 3)},
-        {"no channels", withU16(good, 22, 0)},
-        {"rate 0", withU16(withU16(good, 24, 0), 26, 0)},
-        {"truncated data chunk", truncatedData},
-        {"data chunk claiming gigabytes", hugeData},
-        {"partial frame", oddData},
-        {"truncated ADPCM block", cutAdpcm},
-        {"corrupt ADPCM predictor", badPredictor},
+        {"empty", {}, "not a WAVE file"},
+        {"not RIFF", withU16(good, 0, 'X'), "not a WAVE file"},
+        {"not WAVE", withU16(good, 8, 'X'), "not a WAVE file"},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20), "header"},
+        {"fmt not at byte 12", listFirst, "byte 12"},
+        {"fmt longer than the file", withU32(good, 16, 1000), "\"fmt \""},
+        {"IEEE float", withU16(good, 20, 3), "floating-point"},
+        {"IMA ADPCM", withU16(good, 20, 0x11), "IMA ADPCM"},
+        {"extensible", withU16(good, 20, 0xFFFE), "extensible"},
+        {"A-law", withU16(good, 20, 6), "encoding 6"},
+        {"24-bit PCM", withU16(good, 34, 24), "24-bit"},
+        {"three channels", withU16(good, 22, 3), "3 channels"},
+        {"no channels", withU16(good, 22, 0), "0 channels"},
+        {"rate 0", withU32(good, 24, 0), "0 Hz"},
+        {"rate 999", withU32(good, 24, 999), "999 Hz"},
+        {"no data chunk", std::vector<uint8_t>(good.begin(), good.begin() + 36), "\"data\""},
+        {"no chunk named data", withU16(good, 36, 'X'), "\"data\""},
+        {"corrupt MS-ADPCM predictor", badPredictor, "damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(decodeWav(c.wav.data(), c.wav.size()));
+        std::string failure;
+        EXPECT_FALSE(decodeWav(c.wav.data(), c.wav.size(), &failure));
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
     }
     EXPECT_FALSE(decodeWav(nullptr, 100));
-    EXPECT_TRUE(decodeWav(good.data(), good.size()));
 }
 }  // namespace

@@ -16,6 +16,7 @@ constexpr FuzzTarget kTargets[] = {
     {"wav", fuzzWav},
     {"mod", fuzzMod},
     {"ttf", fuzzTtfFont},
+    {"picture", fuzzPicture},
 };
 }  // namespace
 

@@ -19,6 +19,7 @@ std::string fuzzImageEntry(const uint8_t* data, size_t size);    // an image ent
 std::string fuzzWav(const uint8_t* data, size_t size);           // a WAVE sound, mixed
 std::string fuzzMod(const uint8_t* data, size_t size);           // a MOD module, mixed
 std::string fuzzTtfFont(const uint8_t* data, size_t size);       // a TrueType face, drawn
+std::string fuzzPicture(const uint8_t* data, size_t size);       // a picture for zempack
 
 struct FuzzTarget {
     const char* name;  // The harness fuzz/<name>_fuzz.cpp and the fixture folder.

@@ -91,8 +91,7 @@ std::string fuzzEventScript(const uint8_t* data, size_t size) {
     EventScript script;
     std::string error;
     if (!script.parse(text, error)) {
-        if (error.rfind("events file line ", 0) != 0)
-            return "refusal without a line number: " + error;
+        if (error.rfind("line ", 0) != 0) return "refusal without a line number: " + error;
         return "";
     }
     size_t events = 0;

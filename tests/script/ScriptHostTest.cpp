@@ -28,20 +28,25 @@ TEST(ScriptHost, MainChunkRunsOnSecondFrameWithFirstMainLoopCall) {
 }
 
 TEST(ScriptHost, InertStates) {
+    // A game whose main script is missing or fails cannot start (exit code 1); one
+    // without onmainloop still started.
     struct Case {
         const char* name;
         const char* main;  // nullptr: no main.zem at all
         std::vector<std::string> expected;
+        int exitCode;
     };
     const Case cases[] = {
-        {"no main script", nullptr, {"CANNOT EXTRACT MAIN SCRIPT!"}},
+        {"no main script", nullptr, {"CANNOT EXTRACT MAIN SCRIPT!"}, 1},
         {"empty main script",
          "",
-         {"FATAL: onmainloop function not found!", "ERR||FATAL: onmainloop function not found!"}},
+         {"FATAL: onmainloop function not found!", "ERR||FATAL: onmainloop function not found!"},
+         0},
         {"error after defining onmainloop",
          "function onmainloop() addconsole('T:called') end\nerror('boom')",
-         {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"}},
-        {"compile error", "function (", {}},
+         {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"},
+         1},
+        {"compile error", "function (", {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +56,7 @@ TEST(ScriptHost, InertStates) {
         else
             game.addEntry("other.zem", "x = 1");
         const RunResult r = game.run(4, "1 stylusdown 1 1\n3 stylusdown 2 2\n3 stylusup 2 2\n");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(outputs(r).empty()) << r.text();
         for (const auto& line : c.expected) EXPECT_TRUE(r.has(line)) << line << "\n" << r.text();
     }

@@ -1,5 +1,8 @@
 // The user data file functions driven by tiny games, with the files checked on disk:
 // appending, reading modes, descriptors, short reads and names that are refused.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support/ScriptProbe.h"
@@ -103,5 +106,57 @@ TEST(UserFileApi, NamesThatLeaveTheUserFolderAreRefused) {
     EXPECT_EQ(game.dir().read("userdata/sub/inner.zemff"), "keep");
     EXPECT_FALSE(game.dir().exists("userdata/...zemff"));
     EXPECT_FALSE(game.dir().exists("userdata/a.zemff"));
+}
+// Reads longer than one piece grow their string as the bytes come, and end exactly.
+TEST(UserFileApi, LongReadsAreExact) {
+    TestGame game;
+    std::string bytes;
+    for (int i = 0; i < 150000; ++i) bytes += static_cast<char>('a' + i % 26);
+    game.dir().write("userdata/big.zemff", bytes);
+    const RunResult result = runScript(game, R"lua(
+        local d = openfile("big", "r")
+        local first = readfile(d, 100000)
+        local expected = string.rep("abcdefghijklmnopqrstuvwxyz", 5800)
+        out(#first, first == expected:sub(1, 100000), readfile(d, 50001), readfile(d, 1))
+    )lua");
+    EXPECT_EQ(probeLines(result), (Lines{"100000 true false false"}));
+}
+
+// Links placed in userdata/, to a file outside it and to a file that does not exist
+// there yet: no function reads, writes or creates anything through them.
+TEST(UserFileApi, LinksInTheUserFolderLeadNowhere) {
+    TestGame game;
+    const TempDir& dir = game.dir();
+    dir.write("outside/secret", "[s]\nk=secret\n");
+    dir.write("userdata/.keep", "");
+    const auto link = [&](const std::string& name, const std::string& target) {
+        ASSERT_EQ(symlink((dir.path() + target).c_str(), (dir.path() + "userdata/" + name).c_str()),
+                  0);
+    };
+    link("toSecret.zemff", "outside/secret");
+    link("dangling.zemff", "outside/new");
+    link("removed.zemff", "outside/secret");
+    const RunResult result = runScript(game, R"lua(
+        for _, name in ipairs({"toSecret", "dangling"}) do
+            out(name, openfile(name, "r"), openfile(name, "w"), fileexists(name))
+        end
+        openconfig("toSecret")
+        out(readconfigstring("s", "k", "none"))
+        writeconfigstring("s", "k", "mine")
+        out(closeconfig())
+        openconfig("dangling"); out(closeconfig())
+        out(deletefile("removed"), fileexists("removed"))
+    )lua");
+    EXPECT_EQ(probeLines(result),
+              (Lines{"'toSecret' false false false", "'dangling' false false false", "'none'",
+                     "true", "true", "true false"}));
+    EXPECT_EQ(dir.read("outside/secret"), "[s]\nk=secret\n");
+    EXPECT_FALSE(dir.exists("outside/new"));
+    // Settings saves replace the link itself with the user's own file.
+    struct stat st {};
+    ASSERT_EQ(lstat((dir.path() + "userdata/toSecret.zemff").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(dir.read("userdata/toSecret.zemff"), "[s]\nk=mine\n\n");
+    EXPECT_EQ(lstat((dir.path() + "userdata/removed.zemff").c_str(), &st), -1);
 }
 }  // namespace

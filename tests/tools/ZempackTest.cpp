@@ -3,27 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <sstream>
-
 #include "storage/ResourceArchive.h"
 #include "support/GameFolder.h"
 #include "tools/PngFixture.h"
+#include "tools/ZempackRun.h"
 #include "zempack/ImageEntry.h"
-#include "zempack/ZempackCommand.h"
 
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun zempack(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = runZempack(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 PngFixture png(int width, int height, int colourType, int bitDepth, std::vector<uint8_t> rows,
                std::vector<uint8_t> palette = {}, std::vector<uint8_t> paletteAlpha = {},
@@ -39,27 +25,6 @@ PngFixture png(int width, int height, int colourType, int bitDepth, std::vector<
     f.transparentGrey = transparentGrey;
     f.interlaced = interlaced;
     return f;
-}
-
-std::string fromBytes(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The RGB565 words of an image entry, row padding checked to be zero and skipped.
-std::vector<uint16_t> entryPixels(const std::vector<uint8_t>& entry, int& width, int& height) {
-    width = static_cast<int32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 | entry[3] << 24);
-    height = static_cast<int32_t>(entry[4] | entry[5] << 8 | entry[6] << 16 | entry[7] << 24);
-    const size_t stride = (2 * static_cast<size_t>(width) + 3) & ~size_t(3);
-    EXPECT_EQ(entry.size(), 16 + stride * static_cast<size_t>(height));
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = entry.data() + 16 + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8));
-        for (size_t pad = 2 * static_cast<size_t>(width); pad < stride; ++pad)
-            EXPECT_EQ(row[pad], 0);
-    }
-    return pixels;
 }
 
 }  // namespace
@@ -178,7 +143,9 @@ TEST(Zempack, UsageAndFailureCodes) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
         if (c.code == 2) {
-            EXPECT_EQ(run.err.rfind("usage: ", 0), 0u);
+            // The usage, after a line naming an unknown option when there was one.
+            const bool unknown = run.err.rfind("zempack: unknown option ", 0) == 0;
+            EXPECT_EQ(run.err.find("usage: "), unknown ? run.err.find('\n') + 1 : 0u) << run.err;
         }
     }
 }

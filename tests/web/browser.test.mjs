@@ -87,7 +87,7 @@ test("test mode draws exactly the native headless picture", async () => {
     const stderr = run.stderr;
     assert.ok(web.screenshot, "the page wrote no screenshot");
     assert.ok(Buffer.from(web.screenshot).equals(fs.readFileSync(shot)), "the pictures differ");
-    assert.deepEqual(web.log, stderr.split("\n").filter((l) => l && !l.startsWith("zem: ")));
+    assert.deepEqual(web.console, stderr.split("\n").filter((l) => l));
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

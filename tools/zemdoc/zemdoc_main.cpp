@@ -1,15 +1,47 @@
 // Writes the script function reference (docs/api.md) to stdout or to the file given.
 #include <cstdio>
 #include <fstream>
+#include <string>
 
+#include "common/BuildInfo.h"
 #include "script/ScriptFunctionDocs.h"
 
+namespace {
+const char* const kUsage = "usage: zemdoc [OUT.md]\n       zemdoc --help | --version\n";
+
+int badCommandLine(const std::string& why) {
+    std::fprintf(stderr, "zemdoc: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::string outPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("%s", versionText("zemdoc").c_str());
+            return 0;
+        }
+        if (a.size() > 1 && a[0] == '-') return badCommandLine("unknown option " + a);
+        if (!outPath.empty()) return badCommandLine("only one OUT.md may be given");
+        outPath = a;
+    }
     const std::string text = apiReferenceMarkdown();
-    if (argc < 2) {
+    if (outPath.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    std::ofstream(argv[1], std::ios::binary) << text;
+    std::ofstream file(outPath, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "zemdoc: cannot write %s\n", outPath.c_str());
+        return 1;
+    }
     return 0;
 }

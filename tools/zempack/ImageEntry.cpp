@@ -3,7 +3,7 @@
 #include "zempack/ImageEntry.h"
 
 #include "common/Colour.h"
-#include "zempack/PngImage.h"
+#include "zempack/RgbaImage.h"
 
 namespace {
 
@@ -31,12 +31,28 @@ std::vector<uint8_t> encodeImageEntry(int width, int height, const uint16_t* pix
     return entry;
 }
 
-std::vector<uint16_t> rgbaToRgb565(const RgbaImage& image, uint16_t transparent) {
+uint16_t nearestOtherColour(uint16_t key) {
+    constexpr uint16_t kGreenStep = 1 << 5;
+    constexpr uint16_t kGreenMask = 0x3F << 5;
+    return (key & kGreenMask) == kGreenMask ? key - kGreenStep : key + kGreenStep;
+}
+
+std::vector<uint16_t> rgbaToRgb565(const RgbaImage& image, const KeyColour& key,
+                                   size_t& keyedOpaque) {
     const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    const uint16_t moved = nearestOtherColour(key.transparent);
     std::vector<uint16_t> out(count);
+    keyedOpaque = 0;
     for (size_t i = 0; i < count && 4 * i + 3 < image.pixels.size(); ++i) {
         const uint8_t* p = &image.pixels[4 * i];
-        out[i] = p[3] < 128 ? transparent : packColour(p[0], p[1], p[2]);
+        if (p[3] < 128) {
+            out[i] = key.transparent;
+            continue;
+        }
+        out[i] = packColour(p[0], p[1], p[2]);
+        if (out[i] != key.transparent) continue;
+        ++keyedOpaque;
+        if (key.keepOpaque) out[i] = moved;
     }
     return out;
 }

@@ -1,30 +1,22 @@
-// Walks the inputs of `zempack create`, reads each file and converts PNG pictures to
-// image entries, checking names before anything is written.
+// Walks the inputs of `zempack create`, reads each file and converts pictures to image
+// entries, checking names before anything is written.
 #include "zempack/PackInputs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
+#include "graphics/ImageEntry.h"
 #include "zempack/ImageEntry.h"
-#include "zempack/PngImage.h"
+#include "zempack/PictureFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kMaxName = 31;
-
-bool endsWithPng(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return tail == ".png";
-}
 
 bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::ifstream file(path, std::ios::binary);
@@ -88,40 +80,52 @@ bool checkNames(const std::vector<SourceFile>& sources, std::string& error) {
     return true;
 }
 
-// The entry of one file; PNG files become image entries.
+// The entry of one file; pictures the tool reads become image entries.
 bool readEntryFile(const SourceFile& source, const PackOptions& options, ArchiveInput& entry,
-                   std::string& error) {
+                   std::string& error, std::vector<std::string>& warnings) {
     entry = ArchiveInput{entryNameFor(source.name), {}, options.compress};
+    const std::string file = source.path.string();
     if (!readFile(source.path, entry.content)) {
-        error = "cannot read " + source.path.string();
+        error = "cannot read " + file;
         return false;
     }
-    if (endsWithPng(source.name)) {
-        RgbaImage image;
-        std::string reason;
-        if (!decodePng(entry.content.data(), entry.content.size(), image, reason)) {
-            error = source.path.string() + ": " + reason;
-            return false;
-        }
-        entry.content = encodeImageEntry(image.width, image.height,
-                                         rgbaToRgb565(image, options.transparent).data());
+    const PictureKind kind = pictureKindOf(source.name);
+    if (kind == PictureKind::Unsupported)
+        warnings.push_back(file + ": picture format not supported; stored as it is, so " +
+                           "loadimage cannot read it");
+    if (kind != PictureKind::Supported) return true;
+    RgbaImage image;
+    std::string reason;
+    if (!decodePicture(entry.content.data(), entry.content.size(), image, reason)) {
+        error = file + ": " + reason;
+        return false;
     }
+    size_t keyedOpaque = 0;
+    entry.content = encodeImageEntry(image.width, image.height,
+                                     rgbaToRgb565(image, options.key, keyedOpaque).data());
+    if (keyedOpaque > 0 && !options.key.keepOpaque)
+        warnings.push_back(file + ": " + std::to_string(keyedOpaque) + " opaque pixel" +
+                           (keyedOpaque == 1 ? " has" : "s have") +
+                           " the key colour and will be see-through (--keep-opaque keeps them)");
     return true;
 }
 
 }  // namespace
 
 std::string entryNameFor(const std::string& relativeName) {
-    if (!endsWithPng(relativeName)) return relativeName;
-    return relativeName.substr(0, relativeName.size() - 4) + ".img";
+    if (pictureKindOf(relativeName) != PictureKind::Supported) return relativeName;
+    return imageEntryName(relativeName);
 }
 
 bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
-                    std::vector<ArchiveInput>& entries, std::string& error) {
+                    std::vector<ArchiveInput>& entries, std::string& error,
+                    std::vector<std::string>* warnings) {
     std::vector<SourceFile> sources;
     if (!listSources(inputs, sources, error) || !checkNames(sources, error)) return false;
+    std::vector<std::string> found;
     entries.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i)
-        if (!readEntryFile(sources[i], options, entries[i], error)) return false;
+        if (!readEntryFile(sources[i], options, entries[i], error, found)) return false;
+    if (warnings) *warnings = std::move(found);
     return true;
 }

@@ -1,6 +1,6 @@
 // Turning the files and folders given to `zempack create` into archive entries: names
-// relative to a given folder (or a file's base name), and PNG files converted to
-// image entries named NAME.img.
+// relative to a given folder (or a file's base name), and PNG, JPEG, BMP and GIF files
+// converted to image entries under the name `loadimage` builds from the file's name.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +9,23 @@
 
 #include "zempack/ArchiveWriter.h"
 
+#include "zempack/ImageEntry.h"
+
 struct PackOptions {
     bool compress = true;
-    uint16_t transparent = 0;  // RGB565 colour for pixels with alpha below 128.
+    KeyColour key;  // The key colour for see-through pixels, and what opaque ones do.
 };
 
-// The entry name for a file: "title.png" (any case of the extension) becomes
-// "title.img"; other names are kept.
+// The entry name for a file: a picture the tool converts gets the name that
+// `loadimage` with the file's name looks up ("title.png" and "title.JPG" become
+// "title.img", "title.bmp" becomes "title.bmp.img"); other names are kept.
 std::string entryNameFor(const std::string& relativeName);
 
 // Collects the entries of `inputs` in order (a folder's files sorted by name). False
-// with `error` set when an input can't be read, a PNG can't be decoded, a name is
-// longer than 31 bytes, or two inputs give the same name.
+// with `error` set when an input can't be read, a picture can't be decoded, a name is
+// longer than 31 bytes, or two inputs give the same name. `warnings`, when given,
+// receives one line per file that packs but will not look as its maker expects (a
+// picture format the tool does not read, opaque pixels that become see-through).
 bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
-                    std::vector<ArchiveInput>& entries, std::string& error);
+                    std::vector<ArchiveInput>& entries, std::string& error,
+                    std::vector<std::string>* warnings = nullptr);

@@ -7,11 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
-
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 
 struct ReadState {
     const uint8_t* data;
@@ -60,7 +57,8 @@ bool decodeRgba(ReadState* state, Allocate allocate, void* context) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         png_error(png, "unexpected pixel layout");
-    if (static_cast<uint64_t>(width) * height > kMaxPixels) png_error(png, "image too large");
+    if (static_cast<uint64_t>(width) * height > kMaxPicturePixels)
+        png_error(png, "image too large");
 
     uint8_t* pixels = allocate(context, width, height);
     if (!pixels) png_error(png, "out of memory");
@@ -73,14 +71,7 @@ bool decodeRgba(ReadState* state, Allocate allocate, void* context) {
 
 uint8_t* allocateImage(void* context, uint32_t width, uint32_t height) {
     auto* image = static_cast<RgbaImage*>(context);
-    try {
-        image->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    image->width = static_cast<int>(width);
-    image->height = static_cast<int>(height);
-    return image->pixels.data();
+    return allocateRgba(*image, width, height) ? image->pixels.data() : nullptr;
 }
 
 }  // namespace

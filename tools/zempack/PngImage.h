@@ -5,13 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;  // R, G, B, A per pixel; rows top first, no padding.
-};
+#include "zempack/RgbaImage.h"
 
 // False (with `error` set to a short reason) when the bytes are not a readable PNG.
 bool decodePng(const uint8_t* data, size_t size, RgbaImage& out, std::string& error);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/BuildInfo.h"
 #include "common/Colour.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
@@ -18,13 +19,19 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "usage: zempack create OUT.dat [--store] [--key R,G,B] FILE_OR_DIR...\n"
+    "usage: zempack create OUT.dat [--store] [--key R,G,B] [--keep-opaque] FILE_OR_DIR...\n"
     "       zempack list FILE.dat\n"
-    "       zempack extract FILE.dat NAME [OUT]\n";
+    "       zempack extract FILE.dat NAME [OUT]\n"
+    "       zempack --help | --version\n";
 
 int usage(std::ostream& err) {
     err << kUsageText;
     return kUsage;
+}
+
+int unknownOption(std::ostream& err, const std::string& option) {
+    err << "zempack: unknown option " << option << "\n";
+    return usage(err);
 }
 
 int fail(std::ostream& err, const std::string& message) {
@@ -59,11 +66,13 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args[i] == "--store") {
             options.compress = false;
         } else if (args[i] == "--key") {
-            if (i + 1 >= args.size() || !parseKey(args[i + 1], options.transparent))
+            if (i + 1 >= args.size() || !parseKey(args[i + 1], options.key.transparent))
                 return usage(err);
             ++i;
+        } else if (args[i] == "--keep-opaque") {
+            options.key.keepOpaque = true;
         } else if (args[i].rfind("--", 0) == 0) {
-            return usage(err);
+            return unknownOption(err, args[i]);
         } else {
             inputs.push_back(args[i]);
         }
@@ -72,7 +81,9 @@ int create(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::vector<ArchiveInput> entries;
     std::string error;
-    if (!collectEntries(inputs, options, entries, error)) return fail(err, error);
+    std::vector<std::string> warnings;
+    if (!collectEntries(inputs, options, entries, error, &warnings)) return fail(err, error);
+    for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
     if (!writeArchive(target, entries, error)) return fail(err, error);
     out << "wrote " << target << ": " << entries.size()
         << (entries.size() == 1 ? " entry\n" : " entries\n");
@@ -138,6 +149,15 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 int runZempack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage(err);
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << kUsageText;
+        return kOk;
+    }
+    if (args[0] == "--version") {
+        out << versionText("zempack");
+        return kOk;
+    }
+    if (args[0].size() > 1 && args[0][0] == '-') return unknownOption(err, args[0]);
     try {
         if (args[0] == "create") return create(args, out, err);
         if (args[0] == "list") return list(args, out, err);

@@ -1,0 +1,54 @@
+// The budget is one counter for the process. Voices may drop the last reference to
+// samples on the mixing thread, so the counter is atomic.
+#include "audio/SampleBudget.h"
+
+#include <atomic>
+#include <new>
+
+namespace {
+std::atomic<size_t> gUsed{0};
+std::atomic<size_t> gLimit{SampleBudget::kDefaultLimitBytes};
+}  // namespace
+
+bool SampleBudget::reserve(size_t bytes) {
+    size_t used = gUsed.load();
+    do {
+        const size_t limit = gLimit.load();
+        if (used > limit || bytes > limit - used) return false;
+    } while (!gUsed.compare_exchange_weak(used, used + bytes));
+    return true;
+}
+
+void SampleBudget::release(size_t bytes) {
+    gUsed.fetch_sub(bytes);
+}
+
+size_t SampleBudget::usedBytes() {
+    return gUsed.load();
+}
+
+size_t SampleBudget::limitBytes() {
+    return gLimit.load();
+}
+
+size_t SampleBudget::setLimitBytes(size_t bytes) {
+    return gLimit.exchange(bytes);
+}
+
+std::shared_ptr<const PcmBuffer> shareCharged(PcmBuffer&& pcm, size_t bytes) {
+    PcmBuffer* owned = nullptr;
+    try {
+        owned = new PcmBuffer(std::move(pcm));
+    } catch (const std::bad_alloc&) {
+        SampleBudget::release(bytes);
+        return nullptr;
+    }
+    try {
+        return std::shared_ptr<const PcmBuffer>(owned, [bytes](const PcmBuffer* p) {
+            delete p;
+            SampleBudget::release(bytes);
+        });
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // The deleter has run: the buffer and its charge are gone.
+    }
+}
