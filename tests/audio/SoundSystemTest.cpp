@@ -19,12 +19,18 @@ class ClockScope {
     VirtualClock clock{5000};
 };
 
-TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
+// A headless sound system on the virtual clock, writing its mix to out.wav in a temp folder.
+struct HeadlessToWav {
     ClockScope time;
     TempDir dir;
     const std::string path = dir.path() + "out.wav";
     SoundSystem system;
-    system.setHeadless(true, path);
+    HeadlessToWav() { system.setHeadless(true, path); }
+};
+
+TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
     ASSERT_TRUE(system.open(22050, 16, false, 1, 2));
     Sound sound;
     const std::vector<uint8_t> wav = pcmWav(22050, 1, 16, std::vector<int>(100, 7000));
@@ -52,11 +58,8 @@ TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
 }
 
 TEST(SoundSystem, EightBitStereoOutputIsWrittenUnsigned) {
-    ClockScope time;
-    TempDir dir;
-    const std::string path = dir.path() + "out.wav";
-    SoundSystem system;
-    system.setHeadless(true, path);
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
     ASSERT_TRUE(system.open(8000, 8, true, 0, 1));
     time.clock.sleepMs(2);
     system.pump();
@@ -73,11 +76,8 @@ TEST(SoundSystem, EightBitStereoOutputIsWrittenUnsigned) {
 // Until an outside output (the browser's audio callback) pulls, the pump consumes;
 // from then on only the outside pulls, so the mix never runs at twice the pace.
 TEST(SoundSystem, OutsideOutputTakesOverFromThePump) {
-    ClockScope time;
-    TempDir dir;
-    const std::string path = dir.path() + "out.wav";
-    SoundSystem system;
-    system.setHeadless(true, path);
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
     ASSERT_TRUE(system.open(8000, 16, false, 0, 1));
     time.clock.sleepMs(10);
     system.pump();  // 80 frames, before the outside starts.
