@@ -1,6 +1,7 @@
 // Raster benchmark: sprite blits (keyed, blended, stretched, rotated), rectangle and
 // circle fills on 240x320 and 1920x1080 RGB565 targets, in Mpixels/s (median of
-// repeated runs), each beside SDL2's software blitter working on the same pixels.
+// repeated runs), each beside SDL2's software blitter (plain and RLE surfaces) or
+// software renderer working on the same pixels; then the blits once per kernel table.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "framework/Raster.h"
+#include "framework/RasterKernels.h"
 
 namespace {
 
@@ -97,8 +99,21 @@ void measure(Timed& ours, Timed* sdl, double pixels, double& oursRate, double& s
 }
 
 struct Row {
-    std::string operation, size;
+    std::string operation, size, peer;
     double ours, sdl;  // sdl < 0: no counterpart.
+};
+
+// A sprite on SDL's software renderer over `target`, drawn turned by SDL_RenderCopyEx.
+struct SdlRenderer {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SdlRenderer(SDL_Surface* target, SDL_Surface* sprite)
+        : renderer(SDL_CreateSoftwareRenderer(target)),
+          texture(renderer ? SDL_CreateTextureFromSurface(renderer, sprite) : nullptr) {}
+    ~SdlRenderer() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
 };
 
 void benchSize(int width, int height, std::vector<Row>& rows) {
@@ -113,6 +128,11 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
     SDL_SetColorKey(sdlBlended, SDL_TRUE, kKey);
     SDL_SetSurfaceAlphaMod(sdlBlended, 128);
     SDL_SetSurfaceBlendMode(sdlBlended, SDL_BLENDMODE_BLEND);
+    // SDL's run-length encoded keyed surface, a copy of its own.
+    SDL_Surface* sdlRle = SDL_ConvertSurface(sdlSprite, sdlSprite->format, 0);
+    SDL_SetColorKey(sdlRle, SDL_TRUE, kKey);
+    SDL_SetSurfaceRLE(sdlRle, 1);
+    SdlRenderer sdlRenderer(sdlTarget, sdlSprite);
 
     DrawState opaque;
     opaque.target = target.get();
@@ -127,39 +147,36 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
     const double sprites = kBatch * kSprite * kSprite;
 
     auto add = [&](const char* name, double pixels, const std::function<void()>& ours,
-                   const std::function<void()>& sdl) {
+                   const std::function<void()>& sdl, const char* peer = "SDL_BlitSurface") {
         Timed oursTimed, sdlTimed;
         oursTimed.batch = ours;
         sdlTimed.batch = sdl;
-        Row row{name, size, 0.0, 0.0};
+        Row row{name, size, sdl ? peer : "", 0.0, 0.0};
         measure(oursTimed, sdl ? &sdlTimed : nullptr, pixels, row.ours, row.sdl);
         rows.push_back(row);
     };
 
-    add(
-        "keyed blit 32x32", sprites,
-        [&] {
-            for (const Position& p : at32)
-                raster::blit(opaque, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
-        },
-        [&] {
+    const auto keyedBlit = [&] {
+        for (const Position& p : at32)
+            raster::blit(opaque, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+    };
+    auto sdlBlit = [&](SDL_Surface* image) {
+        return [&, image] {
             for (const Position& p : at32) {
                 SDL_Rect to{p.x, p.y, kSprite, kSprite};
-                SDL_BlitSurface(sdlSprite, nullptr, sdlTarget, &to);
+                SDL_BlitSurface(image, nullptr, sdlTarget, &to);
             }
-        });
+        };
+    };
+    add("keyed blit 32x32", sprites, keyedBlit, sdlBlit(sdlSprite), "SDL_BlitSurface keyed");
+    add("keyed blit 32x32", sprites, keyedBlit, sdlBlit(sdlRle), "SDL_BlitSurface keyed RLE");
     add(
         "keyed blit 32x32, blending 128", sprites,
         [&] {
             for (const Position& p : at32)
                 raster::blit(blended, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
         },
-        [&] {
-            for (const Position& p : at32) {
-                SDL_Rect to{p.x, p.y, kSprite, kSprite};
-                SDL_BlitSurface(sdlBlended, nullptr, sdlTarget, &to);
-            }
-        });
+        sdlBlit(sdlBlended), "SDL_BlitSurface keyed, alpha mod 128");
     add(
         "keyed stretch 32x32 -> 64x64", 4 * sprites,
         [&] {
@@ -173,7 +190,8 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
                 SDL_Rect to{p.x, p.y, 64, 64};
                 SDL_BlitScaled(sdlSprite, nullptr, sdlTarget, &to);
             }
-        });
+        },
+        "SDL_BlitScaled keyed");
     // A 32x32 image turned by 30 degrees covers a 46x46 destination square.
     const float angle = 30.0f * (static_cast<float>(M_PI) / 180.0f);
     add(
@@ -182,11 +200,20 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
             for (const Position& p : at64)
                 raster::blitRotated(opaque, p.x + 32, p.y + 32, angle, *sprite);
         },
-        nullptr);
+        [&] {
+            // SDL turns clockwise in degrees; the square is the same size either way.
+            for (const Position& p : at64) {
+                SDL_Rect to{p.x + 16, p.y + 16, kSprite, kSprite};
+                SDL_RenderCopyEx(sdlRenderer.renderer, sdlRenderer.texture, nullptr, &to, -30.0,
+                                 nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderFlush(sdlRenderer.renderer);
+        },
+        "SDL_RenderCopyEx software");
     add(
         "fillRect whole target", double(width) * height,
         [&] { raster::fillRect(opaque, 0, 0, width, height, 0x4321); },
-        [&] { SDL_FillRect(sdlTarget, nullptr, 0x4321); });
+        [&] { SDL_FillRect(sdlTarget, nullptr, 0x4321); }, "SDL_FillRect");
     add(
         "fillRect 16x16", kBatch * 256.0,
         [&] {
@@ -198,7 +225,8 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
                 SDL_Rect to{p.x, p.y, 16, 16};
                 SDL_FillRect(sdlTarget, &to, 0x4321);
             }
-        });
+        },
+        "SDL_FillRect");
     add(
         "fillRect 16x16, blending 128", kBatch * 256.0,
         [&] {
@@ -223,27 +251,87 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
         },
         nullptr);
 
+    SDL_FreeSurface(sdlRle);
     SDL_FreeSurface(sdlBlended);
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlTarget);
 }
 
+// The processor features the kernel choice looks at.
+std::string features() {
+    std::string out;
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("sse2")) out += " sse2";
+    if (__builtin_cpu_supports("avx2")) out += " avx2";
+    if (__builtin_cpu_supports("avx512bw")) out += " avx512bw";
+    if (__builtin_cpu_supports("avx512vl")) out += " avx512vl";
+#endif
+    return out.empty() ? " (none known)" : out;
+}
+
+void printRows(const std::vector<Row>& rows) {
+    std::printf("%-36s %-10s %10s %10s %8s  %s\n", "operation", "size", "ours Mpx/s", "peer Mpx/s",
+                "ratio", "peer");
+    for (const Row& row : rows) {
+        if (row.sdl < 0) {
+            std::printf("%-36s %-10s %10.1f %10s %8s\n", row.operation.c_str(), row.size.c_str(),
+                        row.ours, "-", "-");
+        } else {
+            std::printf("%-36s %-10s %10.1f %10.1f %7.2fx  %s\n", row.operation.c_str(),
+                        row.size.c_str(), row.ours, row.sdl, row.ours / row.sdl, row.peer.c_str());
+        }
+    }
+}
+
+// The sprite blits once with each kernel table this machine runs, on a 240x320 target.
+void kernelTable() {
+    namespace detail = raster::detail;
+    const detail::KernelChoice chosen = detail::kernelChoice();
+    auto target = Surface::create(240, 320);
+    std::fill(target->memory.get(), target->memory.get() + target->byteSize() / 2,
+              uint16_t{0x1234});
+    auto sprite = makeSprite();
+    DrawState state;
+    state.target = target.get();
+    state.clip = Rect{0, 0, 240, 320};
+    const auto at = positions(240, 320, 2 * kSprite);
+    const float angle = 30.0f * (static_cast<float>(M_PI) / 180.0f);
+    std::printf("\n%-10s %14s %14s %14s   (Mpx/s, 240x320)\n", "kernel", "keyed blit",
+                "blending 128", "rotation");
+    for (detail::KernelChoice choice : detail::kAllKernelChoices) {
+        if (!detail::setKernelChoice(choice)) continue;
+        double rates[3];
+        for (int i = 0; i < 3; ++i) {
+            state.alpha = i == 1 ? 128 : 255;
+            Timed t;
+            t.batch = [&, i] {
+                for (const Position& p : at) {
+                    if (i == 2) {
+                        raster::blitRotated(state, p.x + 32, p.y + 32, angle, *sprite);
+                    } else {
+                        raster::blit(state, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
+                    }
+                }
+            };
+            double unused;
+            measure(t, nullptr, kBatch * (i == 2 ? 46.0 * 46.0 : kSprite * kSprite), rates[i],
+                    unused);
+        }
+        std::printf("%-10s %14.1f %14.1f %14.1f\n", detail::kernelName(choice), rates[0], rates[1],
+                    rates[2]);
+    }
+    detail::setKernelChoice(chosen);
+}
+
 }  // namespace
 
 int main() {
+    std::printf("kernel: %s; processor:%s\n\n",
+                raster::detail::kernelName(raster::detail::kernelChoice()), features().c_str());
     std::vector<Row> rows;
     benchSize(240, 320, rows);
     benchSize(1920, 1080, rows);
-    std::printf("%-38s %-10s %12s %12s %8s\n", "operation", "size", "ours Mpx/s", "SDL2 Mpx/s",
-                "ratio");
-    for (const Row& row : rows) {
-        if (row.sdl < 0) {
-            std::printf("%-38s %-10s %12.1f %12s %8s\n", row.operation.c_str(), row.size.c_str(),
-                        row.ours, "-", "-");
-        } else {
-            std::printf("%-38s %-10s %12.1f %12.1f %7.2fx\n", row.operation.c_str(),
-                        row.size.c_str(), row.ours, row.sdl, row.ours / row.sdl);
-        }
-    }
+    printRows(rows);
+    kernelTable();
     return 0;
 }

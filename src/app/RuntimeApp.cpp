@@ -6,6 +6,7 @@
 #include "app/FrameTimer.h"
 #include "common/Colour.h"
 #include "common/DebugLog.h"
+#include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
@@ -72,8 +73,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) {
     setOrientation(s.orientation);
 
     // A sound output that cannot open leaves the sound system closed; the sound
-    // functions find it so.
-    soundSystem_.open(s.frequency, s.bitsPerSample, s.stereo, s.musicChannels, s.soundChannels);
+    // functions find it so. The person playing is told why the game is silent.
+    if (!soundSystem_.open(s.frequency, s.bitsPerSample, s.stereo, s.musicChannels,
+                           s.soundChannels))
+        warnUser(
+            "no sound: the output does not open with zem.ini [sound] frequency=%d bps=%d "
+            "stereo=%d maxsfxchannels=%d maxmodchannels=%d",
+            s.frequency, s.bitsPerSample, s.stereo ? 1 : 0, s.soundChannels, s.musicChannels);
 
     ini->close();  // Writes zem.ini back (and creates it when it was missing).
     ini.reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/RasterBlend.h"
 #include "framework/RasterDetail.h"
 #include "framework/RasterGeometry.h"
 
@@ -14,20 +15,14 @@ namespace raster {
 using namespace detail;
 
 uint16_t blend(uint16_t source, uint16_t destination, int alpha) {
-    if (alpha >= 252) return source;
-    const int32_t s = source, d = destination;
-    const int32_t rb = (d & 0xF81F) + ((((s & 0xF81F) - (d & 0xF81F)) * (alpha >> 3)) >> 5);
-    const int32_t g = (d & 0x07E0) + ((((s & 0x07E0) - (d & 0x07E0)) * (alpha >> 2)) >> 6);
-    return static_cast<uint16_t>((rb & 0xF81F) | (g & 0x07E0));
+    return alpha >= 252 ? source : blendPixel(source, destination, alpha);
 }
 
 void clear(const DrawState& state, uint16_t colour) {
     Surface* target = state.target;
     if (!target || !target->memory) return;
-    const Ink ink = inkOf(state);
-    for (int y = 0; y < target->height; ++y) {
-        fillSpan(ink, target->row(y), static_cast<size_t>(target->width), colour);
-    }
+    fillBlock(inkOf(state), target->row(0), target->stride / 2, target->width, target->height,
+              colour);
 }
 
 void pixel(const DrawState& state, int x, int y, uint16_t colour) {
@@ -122,10 +117,8 @@ void fillRect(const DrawState& state, int left, int top, int right, int bottom, 
     const int x0 = std::max(left, area.left), x1 = std::min(right, area.right);
     const int y0 = std::max(top, area.top), y1 = std::min(bottom, area.bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    const Ink ink = inkOf(state);
-    for (int y = y0; y < y1; ++y) {
-        fillSpan(ink, state.target->row(y) + x0, static_cast<size_t>(x1 - x0), colour);
-    }
+    fillBlock(inkOf(state), state.target->row(y0) + x0, state.target->stride / 2, x1 - x0, y1 - y0,
+              colour);
 }
 
 }  // namespace raster

@@ -1,7 +1,7 @@
-// Plain, stretched and rotated blits with colour key. Each works out, per destination
-// row, the contiguous stretch of pixels whose samples lie inside the image, gathers
-// those samples and hands them to the span kernels; nothing outside either surface is
-// ever read or written.
+// Plain, stretched and rotated blits with colour key, cut to both surfaces and handed
+// to the blit kernels: a plain blit and a rotation in one kernel call each, a stretch
+// one row of gathered samples at a time. Nothing outside either surface is ever read
+// or written.
 #include <algorithm>
 #include <cmath>
 
@@ -83,12 +83,14 @@ void blit(const DrawState& state, int x, int y, const Surface& image, Rect from)
     dr = std::min<int64_t>(dr, area.right);
     db = std::min<int64_t>(db, area.bottom);
     if (dl >= dr || dt >= db) return;
-    const Ink ink = inkOf(state);
-    for (int64_t row = 0; row < db - dt; ++row) {
-        copySpan(ink, state.target->row(static_cast<int>(dt + row)) + dl,
-                 image.row(static_cast<int>(st + row)) + sl, static_cast<size_t>(dr - dl),
-                 image.colourKey);
-    }
+    Block block;
+    block.destination = state.target->row(static_cast<int>(dt)) + dl;
+    block.destinationStride = state.target->stride / 2;
+    block.source = image.row(static_cast<int>(st)) + sl;
+    block.sourceStride = image.stride / 2;
+    block.width = static_cast<int>(dr - dl);
+    block.height = static_cast<int>(db - dt);
+    copyBlock(inkOf(state), block, image.colourKey);
 }
 
 void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from) {
@@ -135,30 +137,35 @@ void blitRotated(const DrawState& state, int cx, int cy, float angle, const Surf
     const int64_t y1 = std::min<int64_t>(int64_t{cy} + rotation.radius, area.bottom);
     if (x0 >= x1 || y0 >= y1) return;
 
+    // Samples of pixel (x0 + j, y0 + i), in 1/2048 pixel: stepping X by one moves ex by
+    // 2, so u by 2C and v by -2S; stepping Y moves ey by 2, so u by 2S and v by 2C.
+    const int64_t ex0 = 2 * (x0 - cx) + 1, ey0 = 2 * (y0 - cy) + 1;
+    Rotated job;
+    job.destination = state.target->row(static_cast<int>(y0)) + x0;
+    job.destinationStride = state.target->stride / 2;
+    job.image = image.memory.get();
+    job.imageStride = image.stride / 2;
+    job.width = static_cast<int>(x1 - x0);
+    job.height = static_cast<int>(y1 - y0);
+    job.u0 = rotationU(rotation, image.width, ex0, ey0);
+    job.v0 = rotationV(rotation, image.height, ex0, ey0);
+    job.uRow = 2 * rotation.s;
+    job.vRow = 2 * rotation.c;
+    job.du = 2 * rotation.c;
+    job.dv = -2 * rotation.s;
+    job.uHigh = int64_t{image.width} * 2048 - 1;
+    job.vHigh = int64_t{image.height} * 2048 - 1;
+    const int32_t key = image.colourKey >= 0 && image.colourKey <= 0xFFFF ? image.colourKey : -1;
     const Ink ink = inkOf(state);
-    const int64_t uHigh = int64_t{image.width} * 2048 - 1, vHigh = int64_t{image.height} * 2048 - 1;
-    const int64_t ex0 = 2 * (x0 - cx) + 1;
-    // Stepping X by one moves ex by 2: u by 2C and v by -2S.
-    const int64_t du = 2 * rotation.c, dv = -2 * rotation.s;
-    uint16_t samples[kChunk];
-    for (int64_t y = y0; y < y1; ++y) {
-        const int64_t ey = 2 * (y - cy) + 1;
-        const int64_t u0 = rotationU(rotation, image.width, ex0, ey);
-        const int64_t v0 = rotationV(rotation, image.height, ex0, ey);
-        int64_t uFirst, uEnd, vFirst, vEnd;
-        linearRange(u0, du, 0, uHigh, x1 - x0, uFirst, uEnd);
-        linearRange(v0, dv, 0, vHigh, x1 - x0, vFirst, vEnd);
-        const int64_t first = std::max(uFirst, vFirst), end = std::min(uEnd, vEnd);
-        uint16_t* target = state.target->row(static_cast<int>(y)) + x0;
-        for (int64_t j = first; j < end; j += kChunk) {
-            const int64_t count = std::min(kChunk, end - j);
-            int64_t u = u0 + du * j, v = v0 + dv * j;
-            for (int64_t i = 0; i < count; ++i, u += du, v += dv) {
-                samples[i] = image.row(static_cast<int>(v >> 11))[u >> 11];
-            }
-            copySpan(ink, target + j, samples, static_cast<size_t>(count), image.colourKey);
-        }
+    if (ink.kind == Ink::kShade) {
+        PixelShader* shader = ink.shader;
+        eachRotatedPixel(job, key, [shader](uint16_t& d, uint16_t s) { d = shader->shade(s, d); });
+        return;
     }
+    // The vector kernels address samples in 32 bits; larger images take the plain walk.
+    const bool small = image.width <= kMaxRotatedSide && image.height <= kMaxRotatedSide;
+    const Kernels& table = small ? kernels() : *referenceKernels();
+    table.rotate(job, key, ink.kind == Ink::kCopy ? 255 : ink.alpha);
 }
 
 }  // namespace raster

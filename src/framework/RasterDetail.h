@@ -8,6 +8,7 @@
 
 #include "framework/DrawState.h"
 #include "framework/Raster.h"
+#include "framework/RasterKernels.h"
 #include "framework/Surface.h"
 
 namespace raster::detail {
@@ -83,8 +84,13 @@ T ceilDiv(T a, T b) {
 // Span kernels: write `count` pixels starting at `destination` with one colour, or from
 // `source` skipping pixels equal to `key` (no key when negative).
 void fillSpan(const Ink& ink, uint16_t* destination, size_t count, uint16_t colour);
+// A rectangle of rows `stride` pixels apart, in one kernel call.
+void fillBlock(const Ink& ink, uint16_t* destination, ptrdiff_t stride, int width, int height,
+               uint16_t colour);
 void copySpan(const Ink& ink, uint16_t* destination, const uint16_t* source, size_t count,
               int32_t key);
+// The same for a whole rectangle, in one kernel call.
+void copyBlock(const Ink& ink, const Block& block, int32_t key);
 
 // One pixel, with coordinates of any size; skipped outside `area`.
 inline void plot(const DrawState& state, const Ink& ink, const Rect& area, int64_t x, int64_t y,

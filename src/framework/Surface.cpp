@@ -1,6 +1,7 @@
 // Surface allocation with overflow and size checks.
 #include "framework/Surface.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -15,8 +16,10 @@ std::unique_ptr<Surface> Surface::create(int width, int height) {
     const size_t bytes = stride * static_cast<size_t>(height);
     if (bytes / stride != static_cast<size_t>(height) || bytes > kMaxSurfaceBytes) return nullptr;
     auto surface = std::make_unique<Surface>();
-    surface->memory.reset(new (std::nothrow) uint16_t[bytes / 2]);
+    const size_t elements = (bytes + kTailPadding) / 2;
+    surface->memory.reset(new (std::nothrow) uint16_t[elements]);
     if (!surface->memory) return nullptr;
+    std::fill(surface->memory.get() + bytes / 2, surface->memory.get() + elements, uint16_t{0});
     surface->width = width;
     surface->height = height;
     surface->stride = static_cast<int>(stride);

@@ -1,5 +1,7 @@
 // A 16-bit RGB565 surface: width, height, rows top first at a stride padded to
-// 4 bytes, and a colour key (-1 for none) that keyed drawing skips.
+// 4 bytes, and a colour key (-1 for none) that keyed drawing skips. The memory holds
+// kTailPadding bytes more than the rows, so that a 32-bit read of the last pixel (as
+// rotation's gathered samples make) stays inside it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,8 @@ struct Surface {
     int stride = 0;  // Bytes per row: (2 * width + 3) & ~3.
     int32_t colourKey = -1;
     std::unique_ptr<uint16_t[]> memory;
+
+    static constexpr size_t kTailPadding = 2;
 
     // A surface of the given size with undefined contents; null when a side is not
     // positive, the size overflows, or the memory cannot be had.

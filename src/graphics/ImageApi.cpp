@@ -49,8 +49,8 @@ std::optional<int> loadImage(int index, const char* name) {
     });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
-        tellUser(found ? "cannot load image %d: \"%s\" in zem.dat is not an image"
-                       : "cannot load image %d: zem.dat has no entry \"%s\"",
+        tellUser(found ? "cannot load image %d from %s: not an image entry"
+                       : "cannot load image %d from %s: zem.dat has no such entry",
                  index, entryName.c_str());
         return std::nullopt;
     }

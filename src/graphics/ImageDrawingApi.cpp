@@ -64,8 +64,10 @@ bool drawRotateStretchImage(int sourceIndex, int workIndex, int x, int y, int de
 }
 
 int l_drawimage(lua_State* L) {
-    const bool result =
-        drawImage(argInt(L, 1), argCount(L), argInt(L, 2), argInt(L, 3), argRect(L, 4));
+    // The source rectangle is read only when the call gave one.
+    const int argc = argCount(L);
+    const Rect from = argc == 7 ? argRect(L, 4) : Rect{};
+    const bool result = drawImage(argInt(L, 1), argc, argInt(L, 2), argInt(L, 3), from);
     lua_pushboolean(L, result);
     return 1;
 }

@@ -98,7 +98,7 @@ constexpr const char* kOrder[] = {
     "fileexists",
     "deletefile",
 };
-static_assert(sizeof kOrder / sizeof kOrder[0] == 92);
+static_assert(sizeof kOrder / sizeof kOrder[0] == kScriptFunctionCount);
 }  // namespace
 
 std::span<const char* const> scriptFunctionOrder() {

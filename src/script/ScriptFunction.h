@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct ScriptFunction {
     const char* name;
     lua_CFunction entry;
 };
+
+constexpr size_t kScriptFunctionCount = 92;
 
 // The 92 names in registration order.
 std::span<const char* const> scriptFunctionOrder();

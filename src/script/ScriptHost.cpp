@@ -2,8 +2,11 @@
 // chunk, the frame and input callbacks, and destruction in a fixed order.
 #include "script/ScriptHost.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundSystem.h"
@@ -63,27 +66,41 @@ struct Registration {
     int count;
 };
 
-// Every script function runs behind this guard: a C++ exception (memory running out in
-// a string or a vector, say) must not unwind through Lua's C frames, which would end
-// the process. The function then answers nothing, and the game goes on.
+// The functions in registration order, fixed for the process; the wrapper of position
+// I calls entry I.
+const std::vector<ScriptFunction> kTable = scriptFunctionTable();
+
+[[gnu::cold, gnu::noinline]] void reportOutOfMemory(size_t position) {
+    const char* name = position < kTable.size() ? kTable[position].name : "?";
+    DebugLog::instance().addKindLine(LogKind::Error, "OUT OF MEMORY IN %s", name);
+}
+
+// Every script function runs behind a wrapper of its own: a C++ exception (memory
+// running out in a string or a vector, say) must not unwind through Lua's C frames,
+// which would end the process. The function then answers nothing, and the game goes
+// on. One wrapper per position makes each call a direct one, with no upvalue to read.
+template <size_t I>
 int guardedEntry(lua_State* L) {
-    const auto entry = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
     try {
-        return entry(L);
+        return kTable[I].entry(L);
     } catch (...) {
     }
-    const char* name = static_cast<const char*>(lua_touserdata(L, lua_upvalueindex(2)));
-    DebugLog::instance().addKindLine(LogKind::Error, "OUT OF MEMORY IN %s", name ? name : "?");
+    reportOutOfMemory(I);
     return 0;
 }
 
+template <size_t... I>
+constexpr std::array<lua_CFunction, sizeof...(I)> wrappers(std::index_sequence<I...>) {
+    return {guardedEntry<I>...};
+}
+constexpr auto kWrappers = wrappers(std::make_index_sequence<kScriptFunctionCount>());
+
 int registerFunctions(lua_State* L) {
     auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
-    for (const ScriptFunction& f : *registration->table) {
-        lua_pushlightuserdata(L, reinterpret_cast<void*>(f.entry));
-        lua_pushlightuserdata(L, const_cast<char*>(f.name));
-        lua_pushcclosure(L, guardedEntry, 2);
-        lua_setglobal(L, f.name);
+    const size_t count = std::min(registration->table->size(), kWrappers.size());
+    for (size_t i = 0; i < count; ++i) {
+        lua_pushcfunction(L, kWrappers[i]);
+        lua_setglobal(L, (*registration->table)[i].name);
         ++registration->count;
     }
     return 0;
@@ -176,8 +193,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
         angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
-        const std::vector<ScriptFunction> table = scriptFunctionTable();
-        Registration registration{&table, 0};
+        Registration registration{&kTable, 0};
         if (lua_cpcall(luaState, registerFunctions, &registration) != 0) lua_pop(luaState, 1);
         registeredFunctions = registration.count;
     }

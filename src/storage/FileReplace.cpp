@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Writes everything, retrying short writes and interruptions.
@@ -31,6 +33,25 @@ std::string fileToReplace(const std::string& path, LinkPolicy links) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Whether `path` is a plain file that already holds exactly `bytes`. Replacing it would
+// change nothing, so the write, the flush and the rename are spared: zem.ini is written
+// back at every start, mostly unchanged, and a flush costs milliseconds.
+bool holdsBytes(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<uint64_t>(st.st_size) == bytes.size();
+    char buffer[4096];
+    while (same && !bytes.empty()) {
+        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        same = got > 0 && std::memcmp(buffer, bytes.data(), static_cast<size_t>(got)) == 0;
+        if (same) bytes.remove_prefix(static_cast<size_t>(got));
+    }
+    close(fd);
+    return same;
+}
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy links) {
@@ -38,6 +59,7 @@ bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy lin
     const std::string temporary = target + ".tmp";
     // A NAME.tmp left by a crash (or a link placed there) is removed, never written through.
     unlink(temporary.c_str());
+    if (holdsBytes(target, bytes)) return true;
     const int fd =
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/UserMessage.h"
 #include "script/LuaArgs.h"
 #include "script/LuaBytes.h"
 #include "script/Report.h"
@@ -26,6 +27,7 @@ bool openResource(const ArgText& name, bool lineMode) {
     if (!bytes) {
         reportPair(kReportError, "OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!",
                    "ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!", name.c_str());
+        if (name) tellUser("cannot open resource %s: zem.dat has no such entry", name.c_str());
         return false;
     }
     resource().assign(std::move(*bytes), lineMode);

@@ -7,6 +7,7 @@
 
 #include "common/Colour.h"
 #include "common/DebugLog.h"
+#include "common/UserMessage.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
@@ -33,6 +34,7 @@ TtfFont* occupiedFont(int32_t index) {
 void reportCannotLoad(int32_t index, const char* name) {
     reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
                name);
+    tellUser("cannot load font %d from %s: not in zem.dat, or not a TrueType font", index, name);
 }
 
 bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {

@@ -13,8 +13,8 @@
 
 #include "common/DebugLog.h"
 #include "framework/Display.h"
-#include "framework/Raster.h"
 #include "storage/ResourceArchive.h"
+#include "text/GlyphSpans.h"
 
 namespace {
 // The engine's own lines: those saying what could not be done are errors.
@@ -35,7 +35,7 @@ void copyGreyRows(const FT_Bitmap& bitmap, int maxLevel, CachedGlyph& glyph) {
         for (int i = 0; i < width; ++i) {
             int v = row[i];
             if (maxLevel != 255) v = (v >= maxLevel ? maxLevel : v) * 255 / maxLevel;
-            glyph.coverage[static_cast<size_t>(j) * static_cast<size_t>(width) +
+            glyph.coverage[static_cast<size_t>(j) * static_cast<size_t>(glyph.stride) +
                            static_cast<size_t>(i)] = static_cast<uint8_t>(v);
         }
     }
@@ -47,13 +47,14 @@ void copyGreyRows(const FT_Bitmap& bitmap, int maxLevel, CachedGlyph& glyph) {
 bool takeCoverage(FT_Library library, const FT_Bitmap& bitmap, CachedGlyph& glyph) {
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.stride = glyphStride(glyph.width);
     glyph.coverage.clear();
     if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer) {
-        glyph.width = glyph.rows = 0;
+        glyph.width = glyph.rows = glyph.stride = 0;
         return true;
     }
     try {
-        glyph.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.stride) * bitmap.rows);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -220,59 +221,65 @@ bool TtfFont::fillGlyph(CachedGlyph& glyph, uint8_t code) {
     return true;
 }
 
-void TtfFont::drawGlyph(Display& display, const CachedGlyph& glyph, int32_t x, int32_t y) {
+void TtfFont::drawGlyph(Display& display, const CachedGlyph& glyph, int64_t x, int64_t top) {
     // The glyph blend replaces the script's blending while the glyph is drawn. The
     // bitmap's left column goes at x: the horizontal bearing is not applied.
-    display.setShader(&shader_);
-    for (int j = 0; j < glyph.rows; ++j) {
-        const int64_t py = int64_t{y} - glyph.top + j;
-        if (!fitsInt(py)) continue;
-        const uint8_t* row =
-            glyph.coverage.data() + static_cast<size_t>(j) * static_cast<size_t>(glyph.width);
-        for (int i = 0; i < glyph.width; ++i) {
-            const int64_t px = int64_t{x} + i;
-            // Coverage 0 leaves the pixel as it is, so it needs no write.
-            if (row[i] == 0 || !fitsInt(px)) continue;
-            shader_.coverage = row[i];
-            raster::pixel(display.state(), static_cast<int>(px), static_cast<int>(py), textColour_);
-        }
-    }
-    display.setBlending(255);
+    const GlyphCoverage coverage{glyph.coverage.data(), glyph.width, glyph.rows, glyph.stride};
+    ::drawGlyph(display.state(), coverage, x, top, textColour_);
 }
 
-bool TtfFont::drawChar(Display* display, int32_t x, int32_t y, uint8_t code) {
+CachedGlyph* TtfFont::glyphFor(uint8_t code) {
     if (!faceLoaded_) {
         logLine("CANNOT DRAW CHAR, FACE OR LIBRARY NOT LOADED!");
-        return false;
+        return nullptr;
     }
     if (code == 255) {
         DebugLog::instance().addKindLine(LogKind::Trace, "DRAWCHAR CODE NOT CACHABLE %d", 255);
-        return false;
+        return nullptr;
     }
     // A face whose only sizes FreeType refused has no glyph cache to draw from.
     if (!currentCache_) {
         logLine("CANNOT DRAW CHAR, FONT SIZE NOT SET!");
-        return false;
+        return nullptr;
     }
     CachedGlyph& glyph = currentCache_->glyphs[code];
-    if (!glyph.cached && !fillGlyph(glyph, code)) return false;
-    if (display) drawGlyph(*display, glyph, x, y);
+    if (!glyph.cached && !fillGlyph(glyph, code)) return nullptr;
+    return &glyph;
+}
+
+bool TtfFont::drawChar(Display* display, int32_t x, int32_t y, uint8_t code) {
+    const CachedGlyph* glyph = glyphFor(code);
+    if (!glyph) return false;
+    if (display) {
+        drawGlyph(*display, *glyph, x, int64_t{y} - glyph->top);
+        display->setBlending(255);  // Plain opaque drawing again afterwards.
+    }
     return true;
 }
 
 int32_t TtfFont::drawText(Display* display, int32_t x, int32_t y, const char* text, size_t length) {
     // The pen moves in 64 bits so that no string can overflow it; what lies beyond the
-    // int range is off every surface.
+    // int range is off every surface. Each glyph is rendered and cached as drawChar
+    // would; one that cannot touch the visible area is skipped once its advance is
+    // known, so an off-screen line costs about what measuring it costs.
+    const GlyphArea area = display ? glyphArea(display->state()) : GlyphArea{};
     int64_t pen = x;
     int64_t total = 0;
+    bool drew = false;
     for (size_t k = 0; k < length && text[k] != '\0'; ++k) {
-        const auto code = static_cast<uint8_t>(text[k]);
-        const int32_t at = fitsInt(pen) ? static_cast<int32_t>(pen) : INT_MAX;
-        if (!drawChar(fitsInt(pen) ? display : nullptr, at, y, code)) continue;
-        const int32_t advance = currentCache_->glyphs[code].advance;
-        pen += advance;
-        total += advance;
+        const CachedGlyph* glyph = glyphFor(static_cast<uint8_t>(text[k]));
+        if (!glyph) continue;
+        if (display && fitsInt(pen)) {
+            drew = true;
+            const int64_t top = int64_t{y} - glyph->top;
+            if (area.touches(pen, top, glyph->width, glyph->rows))
+                drawGlyph(*display, *glyph, pen, top);
+        }
+        pen += glyph->advance;
+        total += glyph->advance;
     }
+    // Plain opaque drawing again afterwards, as after every drawn character.
+    if (drew) display->setBlending(255);
     return static_cast<int32_t>(total);
 }
 

@@ -10,18 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "text/GlyphShader.h"
-
 class Display;
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 
-// One rendered glyph: 8-bit coverage (0 none, 255 full), rows `width` bytes apart,
-// whatever pixel mode FreeType delivered it in.
+// One rendered glyph: 8-bit coverage (0 none, 255 full), rows `stride` bytes apart with
+// zero padding after each (GlyphSpans.h), whatever pixel mode FreeType delivered it in.
 struct CachedGlyph {
     bool cached = false;
     int width = 0;
     int rows = 0;
+    int stride = 0;
     std::vector<uint8_t> coverage;
     int32_t top = 0;      // Pixels from the baseline up to the top row.
     int32_t advance = 0;  // Pen advance in whole pixels.
@@ -65,13 +64,15 @@ class TtfFont {
   private:
     bool openFace();
     bool fillGlyph(CachedGlyph& glyph, uint8_t code);
-    void drawGlyph(Display& display, const CachedGlyph& glyph, int32_t x, int32_t y);
+    // The glyph of `code` in the current size, rendered and cached on first use; null
+    // (after logging why) when it cannot be drawn.
+    CachedGlyph* glyphFor(uint8_t code);
+    void drawGlyph(Display& display, const CachedGlyph& glyph, int64_t x, int64_t top);
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     bool faceLoaded_ = false;
     std::vector<uint8_t> fontData_;  // The face reads from these bytes while open.
-    GlyphShader shader_;
     std::list<std::unique_ptr<FamilyFontCache>> sizeCaches_;  // Newest first.
     FamilyFontCache* currentCache_ = nullptr;
     uint16_t textColour_ = 0xFFFF;

@@ -170,6 +170,7 @@ TEST(Startup, CommandLineErrors) {
     TempDir dir;
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},
+        {"--log=verbose"},
         {"--frames"},
         {"--frames", "x"},
         {"--frames", "0"},

@@ -1,6 +1,7 @@
 // Character-grid surfaces and pixel comparisons for the raster tests.
 #include "framework/RasterGrid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -120,4 +121,21 @@ int countOf(const Surface& surface, uint16_t colour) {
         for (int x = 0; x < surface.width; ++x) count += surface.row(y)[x] == colour;
     }
     return count;
+}
+
+std::unique_ptr<Surface> randomSurface(Random& random, int width, int height, bool keyed) {
+    auto surface = filledSurface(width, height, 0, 0x5A5A);
+    const uint16_t colours[] = {random.colour(), random.colour(), random.colour(), random.colour()};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) surface->row(y)[x] = colours[random.in(0, 3)];
+    }
+    surface->colourKey = keyed ? colours[0] : -1;
+    return surface;
+}
+
+std::unique_ptr<Surface> copyOf(const Surface& s) {
+    auto copy = Surface::create(s.width, s.height);
+    std::copy(s.bytes(), s.bytes() + s.byteSize(), copy->bytes());
+    copy->colourKey = s.colourKey;
+    return copy;
 }

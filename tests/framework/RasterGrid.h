@@ -1,6 +1,7 @@
 // Test helpers for the raster core: small surfaces written as character grids (one
-// character per colour through a palette), drawing states over them, and comparisons
-// that name the first differing pixel and show the actual and expected pictures.
+// character per colour through a palette), random surfaces, drawing states over them,
+// and comparisons that name the first differing pixel and show the actual and
+// expected pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,3 +42,28 @@ DrawState stateOn(Surface& target);
 
 // Number of pixels of `surface` equal to `colour`.
 int countOf(const Surface& surface, uint16_t colour);
+
+// A small deterministic generator, the same on every platform.
+class Random {
+  public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<uint32_t>(state_ >> 16);
+    }
+    int in(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1));
+    }
+    uint16_t colour() { return static_cast<uint16_t>(next()); }
+
+  private:
+    uint64_t state_;
+};
+
+// A surface of four random colours (so that the key colour is common), the first of
+// them the colour key when `keyed`; row padding 0x5A5A.
+std::unique_ptr<Surface> randomSurface(Random& random, int width, int height, bool keyed);
+// The same pixels, padding and key in a new surface.
+std::unique_ptr<Surface> copyOf(const Surface& s);

@@ -23,43 +23,6 @@ class MixShader : public PixelShader {
     }
 };
 
-// A small deterministic generator, the same on every platform.
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-    int in(int low, int high) {
-        return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1));
-    }
-    uint16_t colour() { return static_cast<uint16_t>(next()); }
-
-  private:
-    uint64_t state_;
-};
-
-std::unique_ptr<Surface> randomSurface(Random& random, int width, int height, bool keyed) {
-    auto surface = filledSurface(width, height, 0, 0x5A5A);
-    // Few colours, so that the key colour is common.
-    const uint16_t colours[] = {random.colour(), random.colour(), random.colour(), random.colour()};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) surface->row(y)[x] = colours[random.in(0, 3)];
-    }
-    surface->colourKey = keyed ? colours[0] : -1;
-    return surface;
-}
-
-std::unique_ptr<Surface> copyOf(const Surface& s) {
-    auto copy = Surface::create(s.width, s.height);
-    std::copy(s.bytes(), s.bytes() + s.byteSize(), copy->bytes());
-    copy->colourKey = s.colourKey;
-    return copy;
-}
-
 // One drawing call, made once through the fast core and once through the reference.
 using Draw = std::function<void(const DrawState&, bool fast)>;
 

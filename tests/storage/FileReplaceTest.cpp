@@ -56,6 +56,26 @@ TEST(FileReplace, LeftoverTemporaryIsNeverWrittenThrough) {
     EXPECT_FALSE(dir.exists("s.ini.tmp"));
 }
 
+// A file that already holds the bytes is left as it is (the same inode: no rename); a
+// link holding them is still replaced when asked, and other bytes are written.
+TEST(FileReplace, AFileAlreadyHoldingTheBytesIsLeftAlone) {
+    TempDir dir;
+    dir.write("s.ini", "same");
+    const std::string path = dir.path() + "s.ini";
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(replaceFile(path, "same", LinkPolicy::FollowLink));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(replaceFile(path, "samf", LinkPolicy::FollowLink));
+    EXPECT_EQ(dir.read("s.ini"), "samf");
+    const std::string link = dir.path() + "link";
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(replaceFile(link, "samf", LinkPolicy::ReplaceLink));
+    EXPECT_FALSE(isLink(link));
+}
+
 TEST(FileReplace, KeepsThePermissionsOfTheOldFile) {
     TempDir dir;
     dir.write("s.ini", "old");

@@ -209,10 +209,9 @@ TEST_P(SaveSafetyFullDisk, AnswersFalseAndKeepsTheOldSave) {
     while (child.readLine(line)) lines.push_back(line);
     EXPECT_EQ(child.wait(), 0);
     if (lines == Lines{"cannot mount"}) GTEST_SKIP() << "no tmpfs can be mounted here";
-    // The last save rewrites a few bytes: on a full disk that fails too, while a size
-    // limit lets small files through.
-    const std::string smallSave = way == FullDisk::Tmpfs ? "false" : "true";
-    EXPECT_EQ(lines, (Lines{"true", "false", "'old'", "true false false", smallSave, "'old'",
+    // The last save holds exactly what the file already holds: nothing needs writing,
+    // so it succeeds even on a full disk.
+    EXPECT_EQ(lines, (Lines{"true", "false", "'old'", "true false false", "true", "'old'",
                             "file [s]|k=old||", "tmp gone"}));
 }
 

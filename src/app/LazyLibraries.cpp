@@ -1,0 +1,66 @@
+// The resolver behind the generated stubs of the runtime executable: the first call of
+// a function of a lazily loaded library (SDL, FreeType, libxmp, libsoxr, libpng) loads
+// that library and fills the slots of all its functions. A headless run then maps only
+// what it uses: an empty game maps none of them.
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#include "common/UserMessage.h"
+
+extern "C" {
+extern void* zemLazySlots[];
+extern const char* const zemLazyNames[];
+extern const uint64_t zemLazyOwners[];
+extern const char* const zemLazyLibraries[];
+extern const uint64_t zemLazyCount;
+extern const uint64_t zemLazyLibraryCount;
+void* zemLazyResolve(uint64_t index);
+}
+
+namespace {
+constexpr size_t kMaxLibraries = 16;
+
+// Without its library the runtime cannot go on, as if it had been missing at start.
+[[noreturn]] void cannotLoad(const char* library, const char* why) {
+    tellUser("cannot load %s: %s", library, why);
+    _exit(255);
+}
+
+// A stub can only stand for a function: a variable of that name would be read as code.
+bool isFunction(void* address) {
+    Dl_info info;
+    void* entry = nullptr;
+    if (!dladdr1(address, &info, &entry, RTLD_DL_SYMENT) || !entry)
+        return true;  // No symbol table entry to check against.
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    const int type = ELF64_ST_TYPE(symbol->st_info);
+    return type == STT_FUNC || type == STT_GNU_IFUNC;
+}
+
+void loadLibrary(uint64_t library) {
+    const char* name = zemLazyLibraries[library];
+    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) cannotLoad(name, dlerror());
+    for (uint64_t i = 0; i < zemLazyCount; ++i) {
+        if (zemLazyOwners[i] != library) continue;
+        void* function = dlsym(handle, zemLazyNames[i]);
+        if (!function || !isFunction(function)) cannotLoad(name, zemLazyNames[i]);
+        __atomic_store_n(&zemLazySlots[i], function, __ATOMIC_RELEASE);
+    }
+}
+}  // namespace
+
+void* zemLazyResolve(uint64_t index) {
+    static std::once_flag loaded[kMaxLibraries];
+    const uint64_t library = zemLazyOwners[index];
+    if (library >= kMaxLibraries || library >= zemLazyLibraryCount)
+        cannotLoad("a library", zemLazyNames[index]);
+    std::call_once(loaded[library], loadLibrary, library);
+    return __atomic_load_n(&zemLazySlots[index], __ATOMIC_ACQUIRE);
+}
