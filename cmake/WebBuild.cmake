@@ -47,6 +47,5 @@ target_link_options(zem PRIVATE
     -sEXIT_RUNTIME=0
     -sINVOKE_RUN=0
     -sENVIRONMENT=web
-    -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','HEAPU8']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")

@@ -92,64 +92,121 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  function syncUserData(populate) {
-    return new Promise((resolve) => Module.FS.syncfs(populate, (err) => {
-      if (err) console.warn("zem: userdata could not be " + (populate ? "read" : "saved"));
-      resolve();
-    }));
-  }
+  // userdata/ lives in IndexedDB, one database per page address. It is stored as a
+  // whole in one transaction, so a stored copy is never half-written, and only between
+  // two steps of the game with none of its files open for writing (a file being
+  // replaced through a temporary name is never caught midway).
+  const userStore = {
+    db: null,
+    openWrites: 0,
+    dirty: false,
+    busy: false,
 
-  // userdata/ is written through to IndexedDB after a file there is closed, removed
-  // or renamed, and only while no file there is open for writing, so a stored copy
-  // is never half-written.
-  function persistUserData() {
-    const FS = Module.FS;
-    const inUserData = (path) => typeof path === "string" && path.startsWith(userDir + "/");
-    let openWrites = 0, dirty = false, syncing = false, again = false;
-    const flush = () => {
-      if (!dirty || openWrites > 0) return;
-      if (syncing) { again = true; return; }
-      dirty = false;
-      syncing = true;
-      syncUserData(false).then(() => {
-        syncing = false;
-        ++state.saves;
-        if (again) { again = false; dirty = true; flush(); }
-      });
-    };
-    const writes = (flags) => (flags & 3) !== 0 || (flags & 64) !== 0;  // O_WRONLY/O_RDWR, O_CREAT
-    const open = FS.open;
-    FS.open = function (path, flags, mode) {
-      const stream = open.apply(this, arguments);
-      if (stream && inUserData(stream.path) && writes(stream.flags)) {
-        stream.zemWrites = true;
-        ++openWrites;
-      }
-      return stream;
-    };
-    const close = FS.close;
-    FS.close = function (stream) {
-      const result = close.apply(this, arguments);
-      if (stream && stream.zemWrites) {
-        stream.zemWrites = false;
-        --openWrites;
-        dirty = true;
-        flush();
-      }
-      return result;
-    };
-    for (const name of ["unlink", "rename", "rmdir"]) {
-      const original = FS[name];
-      FS[name] = function (path) {
-        const result = original.apply(this, arguments);
-        if (inUserData(String(path)) || inUserData(String(arguments[1]))) {
-          dirty = true;
-          flush();
+    open() {
+      return new Promise((resolve) => {
+        let request;
+        try {
+          request = indexedDB.open("zem:" + location.pathname, 1);
+        } catch (e) {
+          resolve(null);
+          return;
         }
-        return result;
+        request.onupgradeneeded = () => request.result.createObjectStore("files");
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+      });
+    },
+
+    // Copies the stored files into userdata/.
+    async load() {
+      this.db = await this.open();
+      if (!this.db) {
+        console.warn("zem: userdata is kept for this visit only (no IndexedDB)");
+        return;
+      }
+      const files = await new Promise((resolve) => {
+        const request = this.db.transaction("files").objectStore("files").get("userdata");
+        request.onsuccess = () => resolve(request.result || {});
+        request.onerror = () => resolve({});
+      });
+      const FS = Module.FS;
+      for (const [relative, bytes] of Object.entries(files)) {
+        const parts = relative.split("/");
+        let dir = userDir;
+        for (const part of parts.slice(0, -1)) {
+          dir += "/" + part;
+          try { FS.mkdir(dir); } catch (e) {}
+        }
+        FS.writeFile(userDir + "/" + relative, bytes);
+      }
+    },
+
+    snapshot() {
+      const FS = Module.FS, files = {};
+      const walk = (dir, prefix) => {
+        for (const name of FS.readdir(dir)) {
+          if (name === "." || name === "..") continue;
+          const path = dir + "/" + name, stat = FS.stat(path);
+          if (FS.isDir(stat.mode)) walk(path, prefix + name + "/");
+          else if (FS.isFile(stat.mode)) files[prefix + name] = FS.readFile(path);
+        }
       };
-    }
-  }
+      walk(userDir, "");
+      return files;
+    },
+
+    // Called between steps: stores userdata/ when it changed and nothing is being written.
+    save() {
+      if (!this.db || !this.dirty || this.openWrites > 0 || this.busy) return;
+      this.dirty = false;
+      this.busy = true;
+      const transaction = this.db.transaction("files", "readwrite");
+      transaction.objectStore("files").put(this.snapshot(), "userdata");
+      transaction.oncomplete = () => {
+        this.busy = false;
+        ++state.saves;
+        this.save();
+      };
+      transaction.onerror = transaction.onabort = () => {
+        this.busy = false;
+        console.warn("zem: userdata could not be saved");
+      };
+    },
+
+    // Notes every change to userdata/: a file opened for writing, closed, removed or
+    // renamed there.
+    watch() {
+      const FS = Module.FS, store = this;
+      const inUserData = (path) => typeof path === "string" && path.startsWith(userDir + "/");
+      const writes = (flags) => (flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      const open = FS.open;
+      FS.open = function (path) {
+        const stream = open.apply(this, arguments);
+        if (stream && inUserData(stream.path) && writes(stream.flags)) {
+          stream.zemWrites = true;
+          ++store.openWrites;
+          store.dirty = true;
+        }
+        return stream;
+      };
+      const close = FS.close;
+      FS.close = function (stream) {
+        if (stream && stream.zemWrites) {
+          stream.zemWrites = false;
+          --store.openWrites;
+        }
+        return close.apply(this, arguments);
+      };
+      for (const name of ["unlink", "rename", "rmdir", "mkdir"]) {
+        const original = FS[name];
+        FS[name] = function (path, other) {
+          const result = original.apply(this, arguments);
+          if (inUserData(String(path)) || inUserData(String(other))) store.dirty = true;
+          return result;
+        };
+      }
+    },
+  };
 
   // Sound starts on the first tap or key, as browsers allow; until then the runtime's
   // output is open and consumes silently.
@@ -261,8 +318,9 @@
 
   function loop() {
     if (!state.running) return;
-    if (!Module._zem_web_tick()) return;
-    requestAnimationFrame(loop);
+    const going = Module._zem_web_tick();
+    userStore.save();
+    if (going) requestAnimationFrame(loop);
   }
 
   function finishTest() {
@@ -313,9 +371,8 @@
     FS.mkdir(userDir);
     FS.mkdir("/out");
     if (testFrames === 0) {
-      FS.mount(FS.filesystems.IDBFS, {}, userDir);
-      await syncUserData(true);
-      persistUserData();
+      await userStore.load();
+      userStore.watch();
     }
     if (events) FS.writeFile("/out/events.txt", events);
     state.running = true;
