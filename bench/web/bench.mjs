@@ -10,8 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import puppeteer from "puppeteer-core";
-import { serveFolders, findChromium, launchChromium } from "../../tests/web/harness.mjs";
+import { puppeteer, serveFolders, findChromium, launchChromium } from "../../tests/web/harness.mjs";
 
 const [site, native, framesArg] = process.argv.slice(2);
 if (!site || !native) {

@@ -81,7 +81,10 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
         });
     }
     run->testMode = frames > 0;
-    if (run->testMode) setActiveClock(&run->testClock);
+    if (run->testMode) {
+        setActiveClock(&run->testClock);
+        run->window.setDrawEachFrame(false);
+    }
     // The browser's audio callback pulls the mix once sound may start; until then the
     // output is open and consumes silently.
     RuntimeOptions options;

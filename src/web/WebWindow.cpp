@@ -78,9 +78,22 @@ void WebWindow::present(const Surface& backBuffer) {
             },
             shownOverlay_.c_str());
     }
+    if (!drawEachFrame_) {
+        // Kept as it is; converted only when asked for (the end of a test run).
+        shown_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(backBuffer.row(y), width_, shown_.data() + static_cast<size_t>(y) * width_);
+        rgbaStale_ = true;
+        return;
+    }
+    toRgba(backBuffer.row(0), backBuffer.stride / 2);
+    draw();
+}
+
+void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
     uint8_t* out = rgba_.data();
     for (int y = 0; y < height_; ++y) {
-        const uint16_t* row = backBuffer.row(y);
+        const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels);
         for (int x = 0; x < width_; ++x, out += 4) {
             const uint16_t p = row[x];
             const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
@@ -89,11 +102,23 @@ void WebWindow::present(const Surface& backBuffer) {
             out[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
         }
     }
+    rgbaStale_ = false;
+}
+
+void WebWindow::draw() {
     EM_ASM(
         {
             if (Module.zemPage) Module.zemPage.draw($0, $1, $2);
         },
         rgba_.data(), width_, height_);
+}
+
+const std::vector<uint8_t>& WebWindow::rgba() {
+    if (rgbaStale_ && !shown_.empty()) {
+        toRgba(shown_.data(), width_);
+        draw();
+    }
+    return rgba_;
 }
 
 void WebWindow::destroy() {

@@ -5,6 +5,9 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 
+// puppeteer-core as installed beside this file (tests/web/node_modules).
+export { default as puppeteer } from "puppeteer-core";
+
 const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
                 ".wasm": "application/wasm", ".txt": "text/plain" };
 
