@@ -1,9 +1,10 @@
 # Writes OUTPUT, an x86-64 assembly file with one stub for every function of the lazily
 # loaded libraries that ARCHIVE calls. LIBRARIES lists PREFIX:SONAME pairs, comma
-# separated: a called function whose name starts with PREFIX belongs to SONAME. Each
-# stub jumps through a slot that first points at a resolver; the resolver
-# (src/app/LazyLibraries.cpp) loads the function's library on its first call and fills
-# the slots of all its functions, so a run that never calls a library never maps it.
+# separated: a called function whose name starts with PREFIX (alternatives separated by
+# |) belongs to SONAME. Each stub jumps through a slot that first points at a resolver;
+# the resolver (src/app/LazyLibraries.cpp) loads the function's library on its first
+# call and fills the slots of all its functions, so a run that never calls a library
+# never maps it.
 # Run as: cmake -DNM=... -DARCHIVE=... -DLIBRARIES=... -DOUTPUT=... -P LazyLibraryStubs.cmake
 execute_process(COMMAND ${NM} -u ${ARCHIVE} OUTPUT_VARIABLE undefined RESULT_VARIABLE failed)
 if(failed)
@@ -25,7 +26,7 @@ foreach(pair ${pairs})
     list(GET parts 1 soname)
     string(APPEND libraryNames "    .quad zem_lazy_library_${library}\n")
     string(APPEND strings "zem_lazy_library_${library}:\n    .asciz \"${soname}\"\n")
-    string(REGEX MATCHALL "(^|[ \n])${prefix}[A-Za-z0-9_]+" found "${undefined}")
+    string(REGEX MATCHALL "(^|[ \n])(${prefix})[A-Za-z0-9_]+" found "${undefined}")
     set(functions "")
     foreach(name ${found})
         string(STRIP "${name}" name)

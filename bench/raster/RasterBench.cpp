@@ -15,6 +15,7 @@
 
 #include "framework/Raster.h"
 #include "framework/RasterKernels.h"
+#include "framework/RasterRotation.h"
 
 namespace {
 
@@ -192,24 +193,31 @@ void benchSize(int width, int height, std::vector<Row>& rows) {
             }
         },
         "SDL_BlitScaled keyed");
-    // A 32x32 image turned by 30 degrees covers a 46x46 destination square.
+    // A 32x32 image turned by 30 degrees covers a 46x46 destination square. Once with
+    // the turned picture kept (a sprite drawn again at the same angle), once sampled
+    // directly every time.
     const float angle = 30.0f * (static_cast<float>(M_PI) / 180.0f);
-    add(
-        "keyed rotation 32x32 (46x46 square)", kBatch * 46.0 * 46.0,
-        [&] {
+    auto rotations = [&](bool keep) {
+        return [&, keep] {
+            raster::detail::keepRotatedPictures(keep);
             for (const Position& p : at64)
                 raster::blitRotated(opaque, p.x + 32, p.y + 32, angle, *sprite);
-        },
-        [&] {
-            // SDL turns clockwise in degrees; the square is the same size either way.
-            for (const Position& p : at64) {
-                SDL_Rect to{p.x + 16, p.y + 16, kSprite, kSprite};
-                SDL_RenderCopyEx(sdlRenderer.renderer, sdlRenderer.texture, nullptr, &to, -30.0,
-                                 nullptr, SDL_FLIP_NONE);
-            }
-            SDL_RenderFlush(sdlRenderer.renderer);
-        },
+            raster::detail::keepRotatedPictures(true);
+        };
+    };
+    const auto sdlRotations = [&] {
+        // SDL turns clockwise in degrees; the square is the same size either way.
+        for (const Position& p : at64) {
+            SDL_Rect to{p.x + 16, p.y + 16, kSprite, kSprite};
+            SDL_RenderCopyEx(sdlRenderer.renderer, sdlRenderer.texture, nullptr, &to, -30.0,
+                             nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(sdlRenderer.renderer);
+    };
+    add("keyed rotation 32x32 (46x46), kept", kBatch * 46.0 * 46.0, rotations(true), sdlRotations,
         "SDL_RenderCopyEx software");
+    add("keyed rotation 32x32 (46x46), direct", kBatch * 46.0 * 46.0, rotations(false),
+        sdlRotations, "SDL_RenderCopyEx software");
     add(
         "fillRect whole target", double(width) * height,
         [&] { raster::fillRect(opaque, 0, 0, width, height, 0x4321); },
@@ -283,7 +291,8 @@ void printRows(const std::vector<Row>& rows) {
     }
 }
 
-// The sprite blits once with each kernel table this machine runs, on a 240x320 target.
+// The sprite blits once with each kernel table this machine runs, on a 240x320 target;
+// rotations sampled directly.
 void kernelTable() {
     namespace detail = raster::detail;
     const detail::KernelChoice chosen = detail::kernelChoice();
@@ -307,7 +316,9 @@ void kernelTable() {
             t.batch = [&, i] {
                 for (const Position& p : at) {
                     if (i == 2) {
+                        raster::detail::keepRotatedPictures(false);
                         raster::blitRotated(state, p.x + 32, p.y + 32, angle, *sprite);
+                        raster::detail::keepRotatedPictures(true);
                     } else {
                         raster::blit(state, p.x, p.y, *sprite, Rect{0, 0, kSprite, kSprite});
                     }

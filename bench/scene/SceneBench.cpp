@@ -21,6 +21,7 @@
 #include "ScenePeer.h"
 #include "common/ExecutableDir.h"
 #include "framework/Display.h"
+#include "framework/RasterKernels.h"
 #include "text/GlyphSpans.h"
 #include "text/TtfFont.h"
 #include "zempack/ArchiveWriter.h"
@@ -49,19 +50,24 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A game folder: zem.ini with the size and fps=1001 (no frame wait), and zem.dat.
-fs::path makeGame(const fs::path& root, const std::string& name, int width, int height,
+// A game folder with zem.ini and zem.dat.
+fs::path makeGame(const fs::path& root, const std::string& name, const std::string& ini,
                   const std::vector<ArchiveInput>& entries) {
     const fs::path dir = root / name;
     fs::create_directories(dir);
-    writeText(dir / "zem.ini", "[startup]\nwindowswidth=" + std::to_string(width) +
-                                   "\nwindowsheight=" + std::to_string(height) + "\nfps=1001\n");
+    writeText(dir / "zem.ini", ini);
     std::string error;
     if (!writeArchive((dir / "zem.dat").string(), entries, error)) {
         std::fprintf(stderr, "bench_scene: %s\n", error.c_str());
         std::exit(1);
     }
     return dir;
+}
+
+// The screen size, and fps=1001: no wait between frames.
+std::string sceneIni(int width, int height) {
+    return "[startup]\nwindowswidth=" + std::to_string(width) +
+           "\nwindowsheight=" + std::to_string(height) + "\nfps=1001\n";
 }
 
 // Runs a program to its end with its output discarded; the wall time in seconds.
@@ -94,43 +100,69 @@ double runGame(const std::string& zem, const fs::path& game, int frames) {
     return runProgram({zem, "--headless", "--frames", std::to_string(frames), game.string()});
 }
 
-// Frames per second of the runtime: the best of three runs of N1 and of N2 frames.
-double runtimeFps(const std::string& zem, const fs::path& game) {
-    const int n1 = 30;
-    // A probe sizes N2 so that the difference takes about a second.
-    const double probe = runGame(zem, game, n1 + 100) - runGame(zem, game, n1);
-    const int extra = std::clamp(static_cast<int>(100 / std::max(probe, 1e-3)), 100, 20000);
+// The runtime's side: N1 = 30 frames, and N2 sized by a probe so that the difference
+// takes about a second; each round runs both once, and the best times count.
+struct RuntimeRate {
+    std::string zem;
+    fs::path game;
+    int n1 = 30, extra = 100;
     double best1 = 1e9, best2 = 1e9;
-    for (int r = 0; r < 3; ++r) {
+
+    void size() {
+        const double probe = runGame(zem, game, n1 + 100) - runGame(zem, game, n1);
+        extra = std::clamp(static_cast<int>(100 / std::max(probe, 1e-3)), 100, 20000);
+    }
+    void round() {
         best1 = std::min(best1, runGame(zem, game, n1));
         best2 = std::min(best2, runGame(zem, game, n1 + extra));
     }
-    return extra / std::max(best2 - best1, 1e-9);
-}
+    double fps() const { return extra / std::max(best2 - best1, 1e-9); }
+};
 
-// Frames per second of the C peer over the same frames, best of three batches.
-double peerFps(int width, int height, bool rle) {
-    auto peer = ScenePeer::create(width, height, kFontPath, rle);
-    if (!peer) {
-        std::fprintf(stderr, "bench_scene: the SDL2 peer cannot start: %s\n", SDL_GetError());
-        std::exit(1);
-    }
-    int t = 0;
-    for (; t < 30; ++t) peer->frame(t);
-    int frames = 50;
-    for (;;) {
-        const auto start = Clock::now();
-        for (int k = 0; k < frames; ++k) peer->frame(t + k);
-        if (seconds(start) > 0.3) break;
-        frames *= 2;
-    }
+// The C peer's side: a batch of frames sized to take about 0.3 s after a warm-up; each
+// round times one batch, and the best rate counts.
+struct PeerRate {
+    std::unique_ptr<ScenePeer> peer;
+    int t = 0, frames = 50;
     double best = 0;
-    for (int r = 0; r < 3; ++r) {
+
+    PeerRate(int width, int height, bool rle)
+        : peer(ScenePeer::create(width, height, kFontPath, rle)) {
+        if (!peer) {
+            std::fprintf(stderr, "bench_scene: the SDL2 peer cannot start: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        for (; t < 30; ++t) peer->frame(t);
+        for (;;) {
+            const auto start = Clock::now();
+            for (int k = 0; k < frames; ++k) peer->frame(t + k);
+            if (seconds(start) > 0.3) break;
+            frames *= 2;
+        }
+    }
+    void round() {
         const auto start = Clock::now();
         for (int k = 0; k < frames; ++k) peer->frame(t++);
         best = std::max(best, frames / seconds(start));
     }
-    return best;
+};
+
+// The runtime and both peers take turns, so that a change in the machine's load falls
+// on all three alike.
+struct SceneRates {
+    double runtime = 0, plain = 0, rle = 0;
+};
+
+SceneRates sceneRates(const std::string& zem, const fs::path& game, int width, int height) {
+    RuntimeRate runtime{zem, game};
+    runtime.size();
+    PeerRate plain(width, height, false), rle(width, height, true);
+    for (int r = 0; r < 5; ++r) {
+        runtime.round();
+        plain.round();
+        rle.round();
+    }
+    return {runtime.fps(), plain.best, rle.best};
 }
 
 // Calls `work` in growing batches until one takes 0.3 s; the best rate of three.
@@ -169,8 +201,8 @@ struct TextFigures {
 // the same line measured.
 TextFigures textFigures(const fs::path& root) {
     TextFigures figures;
-    const fs::path dir =
-        makeGame(root, "text", 240, 320, {{"DejaVuSans.ttf", fileBytes(kFontPath), true}});
+    const fs::path dir = makeGame(root, "text", sceneIni(240, 320),
+                                  {{"DejaVuSans.ttf", fileBytes(kFontPath), true}});
     setExecutableDirectory(dir.string() + "/");
     FT_Library library = nullptr;
     FT_Init_FreeType(&library);
@@ -210,9 +242,10 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// An empty game run for its first frame, beside /bin/true, alternately.
+// An empty game (an empty main.zem and an empty zem.ini, which start-up writes back
+// unchanged) run for its first frame, beside /bin/true, alternately.
 Startup startup(const std::string& zem, const fs::path& root) {
-    const fs::path game = makeGame(root, "empty", 240, 320, {{"main.zem", {}, false}});
+    const fs::path game = makeGame(root, "empty", "", {{"main.zem", {}, false}});
     std::vector<double> runtime, truth;
     for (int r = 0; r < 200; ++r) {
         runtime.push_back(runGame(zem, game, 1) * 1000);
@@ -255,12 +288,10 @@ int main(int argc, char** argv) {
     const int sizes[][2] = {{240, 320}, {1280, 720}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
-        const fs::path game = makeGame(root, "scene" + std::to_string(w), w, h, scene);
-        const double runtime = runtimeFps(zem, game);
-        const double plain = peerFps(w, h, false);
-        const double rle = peerFps(w, h, true);
-        std::printf("%4dx%-5d %10.1f %10.1f %10.1f %8.2fx %8.2fx\n", w, h, runtime, plain, rle,
-                    runtime / plain, runtime / rle);
+        const fs::path game = makeGame(root, "scene" + std::to_string(w), sceneIni(w, h), scene);
+        const SceneRates rates = sceneRates(zem, game, w, h);
+        std::printf("%4dx%-5d %10.1f %10.1f %10.1f %8.2fx %8.2fx\n", w, h, rates.runtime,
+                    rates.plain, rates.rle, rates.runtime / rates.plain, rates.runtime / rates.rle);
     }
 
     const TextFigures text = textFigures(root);
@@ -276,7 +307,8 @@ int main(int argc, char** argv) {
     std::printf("  runtime %8.2f   /bin/true %8.2f   runtime's own part %6.2f\n", start.runtime,
                 start.truth, start.runtime - start.truth);
 
-    std::printf("\nprocessor: %s; glyph kernel: %s\n", cpuFeatures().c_str(),
+    std::printf("\nprocessor: %s; raster kernels: %s; glyph kernel: %s\n", cpuFeatures().c_str(),
+                raster::detail::kernelName(raster::detail::kernelChoice()),
                 glyphKernelName(glyphKernel()));
     fs::remove_all(root);
     return 0;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/LogSink.h"
 
@@ -96,10 +98,4 @@ void finishUserMessages() {
     }
     all.told.clear();
     all.inOrder.clear();
-}
-
-std::vector<std::string> userMessagesSoFar() {
-    UserMessages& all = messages();
-    std::lock_guard<std::mutex> hold(all.lock);
-    return all.inOrder;
 }

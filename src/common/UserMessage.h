@@ -5,9 +5,6 @@
 // the line goes through the log console instead, in its place among the log lines.
 #pragma once
 
-#include <string>
-#include <vector>
-
 // Writes "zem: TEXT" as one line on stderr: an error.
 void tellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for something the game survives unharmed or that may be intended: a warning.
@@ -16,6 +13,3 @@ void warnUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes the repeat counts ("zem: that error happened 598 more times") and forgets every
 // line, so that the next run starts afresh. Called at the end of a run.
 void finishUserMessages();
-
-// The lines written so far in this run, without "zem: ", in order (for tests).
-std::vector<std::string> userMessagesSoFar();

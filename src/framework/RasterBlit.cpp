@@ -8,6 +8,7 @@
 #include "framework/Raster.h"
 #include "framework/RasterDetail.h"
 #include "framework/RasterGeometry.h"
+#include "framework/RasterRotation.h"
 
 namespace raster {
 
@@ -131,22 +132,54 @@ void blitRotated(const DrawState& state, int cx, int cy, float angle, const Surf
     Rotation rotation;
     if (!usable(image) || !drawArea(state, area)) return;
     if (!rotationFor(angle, image.width, image.height, rotation)) return;
-    const int64_t x0 = std::max<int64_t>(int64_t{cx} - rotation.radius, area.left);
-    const int64_t x1 = std::min<int64_t>(int64_t{cx} + rotation.radius, area.right);
-    const int64_t y0 = std::max<int64_t>(int64_t{cy} - rotation.radius, area.top);
-    const int64_t y1 = std::min<int64_t>(int64_t{cy} + rotation.radius, area.bottom);
+    const int64_t r = rotation.radius;
+    const int64_t x0 = std::max<int64_t>(int64_t{cx} - r, area.left);
+    const int64_t x1 = std::min<int64_t>(int64_t{cx} + r, area.right);
+    const int64_t y0 = std::max<int64_t>(int64_t{cy} - r, area.top);
+    const int64_t y1 = std::min<int64_t>(int64_t{cy} + r, area.bottom);
     if (x0 >= x1 || y0 >= y1) return;
+    const Ink ink = inkOf(state);
 
-    // Samples of pixel (x0 + j, y0 + i), in 1/2048 pixel: stepping X by one moves ex by
-    // 2, so u by 2C and v by -2S; stepping Y moves ey by 2, so u by 2S and v by 2C.
-    const int64_t ex0 = 2 * (x0 - cx) + 1, ey0 = 2 * (y0 - cy) + 1;
+    // A kept picture of the turned image, drawn as a keyed blit, writes the same pixels.
+    // Not while the image is the target: there the rotation reads pixels it has
+    // already written.
+    constexpr int64_t kNear = int64_t{1} << 30;
+    if (ink.kind != Ink::kShade && state.target != &image && cx > -kNear && cx < kNear &&
+        cy > -kNear && cy < kNear) {
+        if (const Surface* picture = rotatedPicture(image, rotation)) {
+            blit(state, static_cast<int>(cx - r), static_cast<int>(cy - r), *picture,
+                 Rect{0, 0, picture->width, picture->height});
+            return;
+        }
+    }
+
+    const Rotated job = rotatedJob(rotation, image, state.target->row(static_cast<int>(y0)) + x0,
+                                   state.target->stride / 2, x0 - cx, y0 - cy,
+                                   static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+    const int32_t key = image.colourKey >= 0 && image.colourKey <= 0xFFFF ? image.colourKey : -1;
+    if (ink.kind == Ink::kShade) {
+        PixelShader* shader = ink.shader;
+        eachRotatedPixel(job, key, [shader](uint16_t& d, uint16_t s) { d = shader->shade(s, d); });
+        return;
+    }
+    runRotated(job, key, ink.kind == Ink::kCopy ? 255 : ink.alpha, image);
+}
+
+namespace detail {
+
+// Samples of the pixel (dx + j, dy + i) from the centre, in 1/2048 pixel: stepping X by
+// one moves ex by 2, so u by 2C and v by -2S; stepping Y moves ey by 2, so u by 2S and
+// v by 2C.
+Rotated rotatedJob(const Rotation& rotation, const Surface& image, uint16_t* destination,
+                   ptrdiff_t destinationStride, int64_t dx, int64_t dy, int width, int height) {
+    const int64_t ex0 = 2 * dx + 1, ey0 = 2 * dy + 1;
     Rotated job;
-    job.destination = state.target->row(static_cast<int>(y0)) + x0;
-    job.destinationStride = state.target->stride / 2;
+    job.destination = destination;
+    job.destinationStride = destinationStride;
     job.image = image.memory.get();
     job.imageStride = image.stride / 2;
-    job.width = static_cast<int>(x1 - x0);
-    job.height = static_cast<int>(y1 - y0);
+    job.width = width;
+    job.height = height;
     job.u0 = rotationU(rotation, image.width, ex0, ey0);
     job.v0 = rotationV(rotation, image.height, ex0, ey0);
     job.uRow = 2 * rotation.s;
@@ -155,17 +188,16 @@ void blitRotated(const DrawState& state, int cx, int cy, float angle, const Surf
     job.dv = -2 * rotation.s;
     job.uHigh = int64_t{image.width} * 2048 - 1;
     job.vHigh = int64_t{image.height} * 2048 - 1;
-    const int32_t key = image.colourKey >= 0 && image.colourKey <= 0xFFFF ? image.colourKey : -1;
-    const Ink ink = inkOf(state);
-    if (ink.kind == Ink::kShade) {
-        PixelShader* shader = ink.shader;
-        eachRotatedPixel(job, key, [shader](uint16_t& d, uint16_t s) { d = shader->shade(s, d); });
-        return;
-    }
+    return job;
+}
+
+void runRotated(const Rotated& job, int32_t key, int alpha, const Surface& image) {
     // The vector kernels address samples in 32 bits; larger images take the plain walk.
     const bool small = image.width <= kMaxRotatedSide && image.height <= kMaxRotatedSide;
     const Kernels& table = small ? kernels() : *referenceKernels();
-    table.rotate(job, key, ink.kind == Ink::kCopy ? 255 : ink.alpha);
+    table.rotate(job, key, alpha);
 }
+
+}  // namespace detail
 
 }  // namespace raster

@@ -7,6 +7,7 @@
 //   V, S         16-bit unsigned and signed lanes of one register (GCC vector types);
 //   kFull        differ()'s result when every lane differs;
 //   differ(a, b) a bit set (or two, for byte masks) for each lane where a != b;
+//   lanesOf(m)   differ()'s form of the lanes where m is all ones (AVX2 and up);
 //   kMasked      whether it stores and loads under a lane mask (one bit a lane), with
 //                storeMasked(p, v, bits) and loadMasked(p, bits) (zero elsewhere).
 // Where the file is compiled for AVX2, rotated samples are gathered.
@@ -76,15 +77,16 @@ struct Body {
     }
 
     // The four ways of writing a run of source pixels. apply() writes one register of
-    // them, limited to the lanes in `lanes` (kFull unless the Isa masks); pixel()
-    // writes one pixel, for the ends of rows that fill no register.
+    // them, limited to the lanes in `lanes` (in differ()'s form; kFull for all) and, for
+    // an Isa without masked stores, the all-ones lanes of `mask`; pixel() writes one
+    // pixel, for the ends of rows that fill no register.
     struct Put {
         Put(int32_t, int) {}
-        void apply(uint16_t* d, V s, unsigned lanes) const {
+        void apply(uint16_t* d, V s, unsigned lanes, V mask) const {
             if constexpr (Isa::kMasked) {
                 Isa::storeMasked(d, s, lanes);
             } else {
-                store(d, s);
+                store(d, lanes == kFull ? s : select(mask, s, load(d)));
             }
         }
         void pixel(uint16_t* d, uint16_t s) const { *d = s; }
@@ -95,16 +97,18 @@ struct Body {
         uint16_t k;
         Keyed(int32_t keyColour, int)
             : key(splat(static_cast<uint16_t>(keyColour))), k(static_cast<uint16_t>(keyColour)) {}
-        void apply(uint16_t* d, V s, unsigned lanes) const {
+        void apply(uint16_t* d, V s, unsigned lanes, V mask) const {
             const unsigned bits = Isa::differ(s, key) & lanes;
-            if (bits == 0) return;
             if constexpr (Isa::kMasked) {
                 // The destination is never read: pixels under the key stay as they are.
+                // An empty mask stores nothing, cheaper than a branch on it.
                 Isa::storeMasked(d, s, bits);
+            } else if (bits == 0) {
+                return;
             } else if (bits == kFull) {
                 store(d, s);
             } else {
-                store(d, select(reinterpret_cast<V>(s != key), s, load(d)));
+                store(d, select(reinterpret_cast<V>(s != key) & mask, s, load(d)));
             }
         }
         void pixel(uint16_t* d, uint16_t s) const {
@@ -115,11 +119,13 @@ struct Body {
     struct Blend {
         Weights w;
         Blend(int32_t, int alpha) : w(alpha) {}
-        void apply(uint16_t* d, V s, unsigned lanes) const {
+        void apply(uint16_t* d, V s, unsigned lanes, V mask) const {
             if constexpr (Isa::kMasked) {
                 Isa::storeMasked(d, blend(Channels(s), Isa::loadMasked(d, lanes), w), lanes);
             } else {
-                store(d, blend(Channels(s), load(d), w));
+                const V old = load(d);
+                const V mixed = blend(Channels(s), old, w);
+                store(d, lanes == kFull ? mixed : select(mask, mixed, old));
             }
         }
         void pixel(uint16_t* d, uint16_t s) const { *d = blendPixel(s, *d, w.alpha); }
@@ -133,7 +139,7 @@ struct Body {
             : w(alpha),
               key(splat(static_cast<uint16_t>(keyColour))),
               k(static_cast<uint16_t>(keyColour)) {}
-        void apply(uint16_t* d, V s, unsigned lanes) const {
+        void apply(uint16_t* d, V s, unsigned lanes, V mask) const {
             const unsigned bits = Isa::differ(s, key) & lanes;
             if (bits == 0) return;
             if constexpr (Isa::kMasked) {
@@ -141,7 +147,8 @@ struct Body {
             } else {
                 const V old = load(d);
                 const V mixed = blend(Channels(s), old, w);
-                store(d, bits == kFull ? mixed : select(reinterpret_cast<V>(s != key), mixed, old));
+                store(d, bits == kFull ? mixed
+                                       : select(reinterpret_cast<V>(s != key) & mask, mixed, old));
             }
         }
         void pixel(uint16_t* d, uint16_t s) const {
@@ -153,11 +160,12 @@ struct Body {
     template <class Op>
     static void row(const Op& op, uint16_t* d, const uint16_t* s, int count) {
         int x = 0;
-        for (; x + kLanes <= count; x += kLanes) op.apply(d + x, load(s + x), kFull);
+        const V all = splat(0xFFFF);
+        for (; x + kLanes <= count; x += kLanes) op.apply(d + x, load(s + x), kFull, all);
         if (x == count) return;
         if constexpr (Isa::kMasked) {
             const unsigned lanes = tailLanes(count - x);
-            op.apply(d + x, Isa::loadMasked(s + x, lanes), lanes);
+            op.apply(d + x, Isa::loadMasked(s + x, lanes), lanes, all);
         } else {
             for (; x < count; ++x) op.pixel(d + x, s[x]);
         }
@@ -166,11 +174,12 @@ struct Body {
     template <class Op>
     static void rows(const Block& b, int32_t key, int alpha) {
         const Op op(key, alpha);
+        // Local copies: the pixel stores could otherwise alias the block's fields.
         uint16_t* d = b.destination;
         const uint16_t* s = b.source;
-        for (int y = 0; y < b.height; ++y, d += b.destinationStride, s += b.sourceStride) {
-            row(op, d, s, b.width);
-        }
+        const ptrdiff_t ds = b.destinationStride, ss = b.sourceStride;
+        const int width = b.width, height = b.height;
+        for (int y = 0; y < height; ++y, d += ds, s += ss) row(op, d, s, width);
     }
 
     static void blit(const Block& b, int32_t key, int alpha) {
@@ -218,8 +227,10 @@ struct Body {
     }
 
     // Rotated sampling. Per row, the columns whose samples lie inside the image are
-    // found without a division: a multiply by the step's reciprocal gives the boundary
-    // to within one, and exact integer tests settle it.
+    // found without a division: a multiply by the step's reciprocal gives each bound to
+    // within one. With gathers that bound, widened, only limits the work: each lane
+    // tests its own sample against the image. Without them, exact integer tests settle
+    // the bounds.
     struct Axis {
         int64_t step = 0;
         double inverse = 0.0;
@@ -228,21 +239,24 @@ struct Body {
         Axis(int64_t b, int64_t h)
             : step(b), inverse(b != 0 ? 1.0 / static_cast<double>(b) : 0.0), high(h) {}
 
-        // The smallest j with a + b j >= low, for b > 0 and inv = 1 / b.
+        // The smallest j with a + b j >= low, for b > 0 and inv = 1 / b. The truncated
+        // product lies within one of it (the quotient's magnitude stays far below 2^52,
+        // so its rounding error is far below one), and one test each way settles it,
+        // without branches: which way a row's estimate errs is not predictable.
         static int64_t firstAtLeast(int64_t a, int64_t b, double inv, int64_t low) {
             int64_t j = static_cast<int64_t>(static_cast<double>(low - a) * inv);
-            while (a + b * (j - 1) >= low) --j;
-            while (a + b * j < low) ++j;
+            j -= a + b * (j - 1) >= low;
+            j += a + b * j < low;
             return j;
         }
 
         // Narrows [first, end) to the j where 0 <= a + step j <= high.
         void narrow(int64_t a, int64_t& first, int64_t& end) const {
-            int64_t from, to;
             if (step == 0) {
                 if (a < 0 || a > high) end = first;
                 return;
             }
+            int64_t from, to;
             if (step > 0) {
                 from = firstAtLeast(a, step, inverse, 0);
                 to = firstAtLeast(a, step, inverse, high + 1);
@@ -253,66 +267,113 @@ struct Body {
             if (from > first) first = from;
             if (to < end) end = to;
         }
+
+        // Narrows the real interval [low, high) of j to one holding every j where
+        // 0 <= a + step j <= high, and at most one more on each side.
+        void roughly(int64_t a, double& low, double& highJ) const {
+            if (step == 0) {
+                if (a < 0 || a > high) highJ = low;
+                return;
+            }
+            const double p = static_cast<double>(-a) * inverse;
+            const double q = static_cast<double>(high - a) * inverse;
+            const double from = (p < q ? p : q) - 1.0, to = (p < q ? q : p) + 2.0;
+            if (from > low) low = from;
+            if (to < highJ) highJ = to;
+        }
     };
 
-    // Samples `count` pixels from (u, v) on, stepping by (du, dv), into `op`.
+#if defined(ZEM_KERNEL_GATHER)
+    // Sixteen lanes of rotated samples, gathered only where inside the image: the
+    // samples as V, and the lanes inside as a mask of all-ones 16-bit lanes.
+    struct Sampler {
+        const int* base;
+        __m256i stride, uLimit, vLimit, du8, dv8, minusOne, low16;
+        Sampler(const Rotated& job)
+            : base(reinterpret_cast<const int*>(job.image)),
+              stride(_mm256_set1_epi32(static_cast<int>(job.imageStride))),
+              uLimit(_mm256_set1_epi32(static_cast<int>(job.uHigh + 1))),
+              vLimit(_mm256_set1_epi32(static_cast<int>(job.vHigh + 1))),
+              du8(_mm256_set1_epi32(static_cast<int>(8 * job.du))),
+              dv8(_mm256_set1_epi32(static_cast<int>(8 * job.dv))),
+              minusOne(_mm256_set1_epi32(-1)),
+              low16(_mm256_set1_epi32(0xFFFF)) {}
+
+        __m256i inside(__m256i u, __m256i v) const {
+            const __m256i uIn =
+                _mm256_and_si256(_mm256_cmpgt_epi32(u, minusOne), _mm256_cmpgt_epi32(uLimit, u));
+            const __m256i vIn =
+                _mm256_and_si256(_mm256_cmpgt_epi32(v, minusOne), _mm256_cmpgt_epi32(vLimit, v));
+            return _mm256_and_si256(uIn, vIn);
+        }
+        // Each gathered 32-bit word holds the sample in its low half; the high half
+        // (the next pixel, or the surface's padding after its last) is dropped.
+        __m256i gather(__m256i u, __m256i v, __m256i mask) const {
+            const __m256i index = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_srai_epi32(v, 11), stride), _mm256_srai_epi32(u, 11));
+            const __m256i words =
+                _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, index, mask, 2);
+            return _mm256_and_si256(words, low16);
+        }
+        static __m256i pack(__m256i a, __m256i b) {
+            return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
+        }
+        static __m256i packWords(__m256i a, __m256i b) {
+            return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+        }
+
+        // Lanes 0..15 at (u, v), (u, v) + (du, dv), ...; `limit` of them at most.
+        V at(__m256i& u, __m256i& v, __m256i limitA, __m256i limitB, V& inside16) const {
+            const __m256i ub = _mm256_add_epi32(u, du8), vb = _mm256_add_epi32(v, dv8);
+            const __m256i inA = _mm256_and_si256(inside(u, v), limitA);
+            const __m256i inB = _mm256_and_si256(inside(ub, vb), limitB);
+            const __m256i a = gather(u, v, inA), b = gather(ub, vb, inB);
+            u = _mm256_add_epi32(ub, du8);
+            v = _mm256_add_epi32(vb, dv8);
+            inside16 = reinterpret_cast<V>(pack(inA, inB));
+            return reinterpret_cast<V>(packWords(a, b));
+        }
+    };
+
+    template <class Op>
+    static void gatherRow(const Op& op, const Sampler& sampler, uint16_t* d, int count, int32_t u,
+                          int32_t v, int32_t du, int32_t dv) {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        __m256i uu =
+            _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+        __m256i vv =
+            _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+        const __m256i all = _mm256_set1_epi32(-1);
+        int x = 0;
+        V inside;
+        for (; x + 16 <= count; x += 16) {
+            const V s = sampler.at(uu, vv, all, all, inside);
+            op.apply(d + x, s, Isa::lanesOf(inside), inside);
+        }
+        if (x == count) return;
+        // The row's last lanes: those past its end are neither read nor written.
+        const __m256i n = _mm256_set1_epi32(count - x);
+        const __m256i limitA = _mm256_cmpgt_epi32(n, lane);
+        const __m256i limitB = _mm256_cmpgt_epi32(n, _mm256_add_epi32(lane, _mm256_set1_epi32(8)));
+        const V s = sampler.at(uu, vv, limitA, limitB, inside);
+        if constexpr (Isa::kMasked) {
+            op.apply(d + x, s, Isa::lanesOf(inside), inside);
+        } else {
+            uint16_t samples[16], in[16];
+            store(samples, s);
+            store(in, inside);
+            for (int i = 0; i < count - x; ++i) {
+                if (in[i]) op.pixel(d + x + i, samples[i]);
+            }
+        }
+    }
+#endif
+
+    // Samples `count` pixels from (u, v) on, stepping by (du, dv), all inside the image,
+    // through a small buffer into row().
     template <class Op>
     static void sampleRow(const Op& op, uint16_t* d, int count, int32_t u, int32_t v, int32_t du,
                           int32_t dv, const uint16_t* image, int32_t stride) {
-#if defined(ZEM_KERNEL_GATHER)
-        {
-            const int* base = reinterpret_cast<const int*>(image);
-            const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-            const __m256i strideV = _mm256_set1_epi32(stride), low = _mm256_set1_epi32(0xFFFF);
-            __m256i ua = _mm256_add_epi32(_mm256_set1_epi32(u),
-                                          _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
-            __m256i va = _mm256_add_epi32(_mm256_set1_epi32(v),
-                                          _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
-            const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-            auto index = [&](__m256i uu, __m256i vv) {
-                return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 11), strideV),
-                                        _mm256_srai_epi32(uu, 11));
-            };
-            // Each gathered 32-bit word holds the sample in its low half; the high half
-            // (the next pixel, or the surface's padding after its last) is dropped.
-            auto samples = [&](__m256i a, __m256i b) {
-                const __m256i packed =
-                    _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
-                return reinterpret_cast<V>(_mm256_permute4x64_epi64(packed, 0xD8));
-            };
-            int x = 0;
-            for (; x + 16 <= count; x += 16) {
-                const __m256i ub = _mm256_add_epi32(ua, du8), vb = _mm256_add_epi32(va, dv8);
-                const __m256i a = _mm256_i32gather_epi32(base, index(ua, va), 2);
-                const __m256i b = _mm256_i32gather_epi32(base, index(ub, vb), 2);
-                op.apply(d + x, samples(a, b), kFull);
-                ua = _mm256_add_epi32(ub, du8);
-                va = _mm256_add_epi32(vb, dv8);
-            }
-            if (x == count) return;
-            // The last lanes are gathered under a mask, so no sample past the row's end
-            // (which may lie outside the image) is read.
-            const int left = count - x;
-            const __m256i n = _mm256_set1_epi32(left);
-            const __m256i ub = _mm256_add_epi32(ua, du8), vb = _mm256_add_epi32(va, dv8);
-            const __m256i maskA = _mm256_cmpgt_epi32(n, lane);
-            const __m256i maskB =
-                _mm256_cmpgt_epi32(n, _mm256_add_epi32(lane, _mm256_set1_epi32(8)));
-            const __m256i zero = _mm256_setzero_si256();
-            const __m256i a = _mm256_mask_i32gather_epi32(zero, base, index(ua, va), maskA, 2);
-            const __m256i b = _mm256_mask_i32gather_epi32(zero, base, index(ub, vb), maskB, 2);
-            const V s = samples(a, b);
-            if constexpr (Isa::kMasked) {
-                op.apply(d + x, s, tailLanes(left));
-            } else {
-                uint16_t buffer[16];
-                store(buffer, s);
-                for (int i = 0; i < left; ++i) op.pixel(d + x + i, buffer[i]);
-            }
-            return;
-        }
-#endif
-        // Without gathers: the samples go through a small buffer into row().
         constexpr int kChunk = 256;
         uint16_t buffer[kChunk];
         for (int x = 0; x < count; x += kChunk) {
@@ -328,20 +389,34 @@ struct Body {
     static void rotateWith(const Rotated& job, int32_t key, int alpha) {
         const Op op(key, alpha);
         const Axis uAxis(job.du, job.uHigh), vAxis(job.dv, job.vHigh);
+        const int32_t du = static_cast<int32_t>(job.du), dv = static_cast<int32_t>(job.dv);
+#if defined(ZEM_KERNEL_GATHER)
+        const Sampler sampler(job);
+#endif
         uint16_t* d = job.destination;
         int64_t u = job.u0, v = job.v0;
         for (int y = 0; y < job.height;
              ++y, d += job.destinationStride, u += job.uRow, v += job.vRow) {
+#if defined(ZEM_KERNEL_GATHER)
+            double low = 0.0, high = job.width;
+            uAxis.roughly(u, low, high);
+            vAxis.roughly(v, low, high);
+            if (low >= high) continue;
+            const int64_t first = static_cast<int64_t>(low), end = static_cast<int64_t>(high);
+            // Samples at most two steps outside the image still fit 32 bits.
+            gatherRow(op, sampler, d + first, static_cast<int>(end - first),
+                      static_cast<int32_t>(u + job.du * first),
+                      static_cast<int32_t>(v + job.dv * first), du, dv);
+#else
             int64_t first = 0, end = job.width;
             uAxis.narrow(u, first, end);
             vAxis.narrow(v, first, end);
             if (first >= end) continue;
-            // Inside the image both coordinates fit 32 bits.
             sampleRow(op, d + first, static_cast<int>(end - first),
                       static_cast<int32_t>(u + job.du * first),
-                      static_cast<int32_t>(v + job.dv * first), static_cast<int32_t>(job.du),
-                      static_cast<int32_t>(job.dv), job.image,
+                      static_cast<int32_t>(v + job.dv * first), du, dv, job.image,
                       static_cast<int32_t>(job.imageStride));
+#endif
         }
     }
 

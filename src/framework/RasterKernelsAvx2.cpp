@@ -21,6 +21,9 @@ struct Avx2 {
             _mm256_cmpeq_epi16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b));
         return ~static_cast<unsigned>(_mm256_movemask_epi8(same));
     }
+    static unsigned lanesOf(V mask) {
+        return static_cast<unsigned>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(mask)));
+    }
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ struct Avx512 {
     static unsigned differ(V a, V b) {
         return _mm256_cmpneq_epi16_mask(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b));
     }
+    static unsigned lanesOf(V mask) {
+        return _mm256_movepi16_mask(reinterpret_cast<__m256i>(mask));
+    }
     static void storeMasked(uint16_t* p, V v, unsigned lanes) {
         _mm256_mask_storeu_epi16(p, static_cast<__mmask16>(lanes), reinterpret_cast<__m256i>(v));
     }

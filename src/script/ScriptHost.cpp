@@ -14,6 +14,7 @@
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "framework/Display.h"
+#include "script/LuaSandbox.h"
 #include "script/Report.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
@@ -47,8 +48,10 @@ void openCoreAsGlobal(lua_State* L, lua_CFunction open, const char* global) {
 }
 
 // Opens every library inside one protected call: a failure there (for instance no
-// memory) leaves a host without those libraries instead of ending the process.
+// memory) leaves a host without those libraries instead of ending the process. The
+// argument says whether the sandbox restricts them.
 int openLibraries(lua_State* L) {
+    const bool sandboxed = *static_cast<const bool*>(lua_touserdata(L, 1));
     openLibrary(L, luaopen_base, "");
     openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     openLibrary(L, luaopen_string, LUA_STRLIBNAME);
@@ -56,6 +59,7 @@ int openLibraries(lua_State* L) {
     openCoreAsGlobal(L, luaopen_socket_core, "socket");
     openCoreAsGlobal(L, luaopen_mime_core, "mime");
     openLibrary(L, luaopen_package, LUA_LOADLIBNAME);
+    if (sandboxed) applyLuaSandbox(L);
     return 0;
 }
 
@@ -78,7 +82,8 @@ const std::vector<ScriptFunction> kTable = scriptFunctionTable();
 // Every script function runs behind a wrapper of its own: a C++ exception (memory
 // running out in a string or a vector, say) must not unwind through Lua's C frames,
 // which would end the process. The function then answers nothing, and the game goes
-// on. One wrapper per position makes each call a direct one, with no upvalue to read.
+// on. The wrapper of each position finds its function in a fixed table: a call reads
+// no upvalue through Lua.
 template <size_t I>
 int guardedEntry(lua_State* L) {
     try {
@@ -166,7 +171,7 @@ bool globalIsFunction(lua_State* L, const char* name) {
 }  // namespace
 
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
-                       const KeyList* keys, const std::string* ignoreList)
+                       const KeyList* keys, const std::string* ignoreList, bool unsafeLua)
     : soundSystem(sound),
       transparentColor(transparentColour),
       keyList(keys),
@@ -181,7 +186,8 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
 
     luaState = luaL_newstate();
     if (luaState) {
-        if (lua_cpcall(luaState, openLibraries, nullptr) != 0) {
+        bool sandboxed = !unsafeLua;
+        if (lua_cpcall(luaState, openLibraries, &sandboxed) != 0) {
             DebugLog::instance().addKindLine(LogKind::Error, "CANNOT OPEN LIBRARIES! %s",
                                              errorText(luaState));
             lua_pop(luaState, 1);
@@ -316,7 +322,11 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 
 void ScriptHost::notifyQuit() {
     if (!hasQuit || !luaState) return;
-    if (callGlobal(luaState, "onquit") != 0) lua_pop(luaState, 1);
+    // The game logs nothing of this error; only the person running it is told.
+    if (callGlobal(luaState, "onquit") != 0) {
+        tellScriptError(errorText(luaState));
+        lua_pop(luaState, 1);
+    }
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,

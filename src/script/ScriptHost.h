@@ -26,8 +26,11 @@ class SoundSystem;
 
 class ScriptHost {
   public:
+    // With `unsafeLua` the standard library stays unrestricted; otherwise the sandbox
+    // keeps the game from loading native code and from reading outside its folder.
     ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* soundSystem,
-               const KeyList* keyList, const std::string* ignoreIncludeList);
+               const KeyList* keyList, const std::string* ignoreIncludeList,
+               bool unsafeLua = false);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;

@@ -60,12 +60,15 @@ bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy lin
     // A NAME.tmp left by a crash (or a link placed there) is removed, never written through.
     unlink(temporary.c_str());
     if (holdsBytes(target, bytes)) return true;
+    // A file we may not write stays as it is, as it would if it were written in place.
+    struct stat old {};
+    const bool replacing = lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && access(target.c_str(), W_OK) != 0) return false;
     const int fd =
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+    if (replacing) fchmod(fd, old.st_mode & 07777);
     bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;

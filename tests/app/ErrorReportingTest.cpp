@@ -32,7 +32,9 @@ std::string expand(std::string line, const std::string& dir) {
 
 const std::vector<std::string> kUsageLines = {
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]",
-    "           [--screenshot FILE.png] [--audio-out FILE.wav] [GAME_DIR]",
+    "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
+    "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]",
     "       zem --help | --version",
 };
 
@@ -73,6 +75,11 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"--frames", "6", "--events", "$DIRevents.txt"},
          {"zem: main.zem:2: key 13", "zem: main.zem:2: key 32",
           "zem: that error happened 1 more time: main.zem:2: key 13"},
+         0},
+        {"error in onquit",
+         {{{"main.zem", "function onmainloop() end\nfunction onquit() error('bye') end\n"}}, {}},
+         {"--frames", "3"},
+         {"zem: main.zem:2: bye"},
          0},
         {"error in an included script",
          {{{"main.zem", "include('levels/one')\nfunction onmainloop() end\n"},

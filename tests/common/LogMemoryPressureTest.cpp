@@ -23,7 +23,7 @@ size_t addressSpaceNow() {
 
 // In the child: a 48 MiB error message is built (Lua needs about twice that), and the
 // address space is capped so that copying it for the log cannot be had.
-[[noreturn]] void runUnderPressure() {
+[[noreturn, maybe_unused]] void runUnderPressure() {
     constexpr size_t kMiB = 1024 * 1024;
     TestGame game;
     game.setMain(R"(

@@ -10,6 +10,7 @@
 #include "framework/RasterGrid.h"
 #include "framework/RasterKernels.h"
 #include "framework/RasterReference.h"
+#include "framework/RasterRotation.h"
 
 namespace {
 
@@ -17,12 +18,17 @@ using raster::detail::KernelChoice;
 
 class EachKernel : public ::testing::TestWithParam<KernelChoice> {
   protected:
+    // Rotations sample directly: kept pictures would draw most of them as plain blits.
     void SetUp() override {
         if (!raster::detail::setKernelChoice(GetParam())) {
             GTEST_SKIP() << raster::detail::kernelName(GetParam()) << " does not run here";
         }
+        raster::detail::keepRotatedPictures(false);
     }
-    void TearDown() override { raster::detail::setKernelChoice(saved_); }
+    void TearDown() override {
+        raster::detail::setKernelChoice(saved_);
+        raster::detail::keepRotatedPictures(true);
+    }
 
   private:
     KernelChoice saved_ = raster::detail::kernelChoice();

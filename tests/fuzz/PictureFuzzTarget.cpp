@@ -16,13 +16,18 @@ std::string fuzzPicture(const uint8_t* data, size_t size) {
     if (image.pixels.size() != 4 * count) return "pixel bytes not 4 x width x height";
     const KeyColour key{0, true};
     size_t keyedOpaque = 0;
-    const std::vector<uint16_t> pixels = rgbaToRgb565(image, key, keyedOpaque);
+    std::vector<uint16_t> pixels = rgbaToRgb565(image, key, keyedOpaque);
     for (size_t i = 0; i < count; ++i)
         if (image.pixels[4 * i + 3] >= 128 && pixels[i] == key.transparent)
             return "an opaque pixel left on the key colour";
-    const std::vector<uint8_t> entry = encodeImageEntry(image.width, image.height, pixels.data());
+    // Each step's input is freed before the next, so a picture at the size limit stays
+    // within the fuzzer's memory limit.
+    const int width = image.width, height = image.height;
+    image = RgbaImage{};
+    std::vector<uint8_t> entry = encodeImageEntry(width, height, pixels.data());
+    pixels = {};
     const auto surface = decodeImageEntry(entry.data(), entry.size());
-    if (!surface || surface->width != image.width || surface->height != image.height)
+    if (!surface || surface->width != width || surface->height != height)
         return "the entry does not read back at the picture's size";
     return "";
 }

@@ -1,6 +1,7 @@
 // Replacing a settings file on disk: links followed or replaced, what a crash leaves
 // behind, kept permissions, and failures that keep the old file.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,5 +108,24 @@ TEST(FileReplace, FailureKeepsTheOldFileAndClosingSaysSo) {
     IniFile closed(dir.path() + "folder/other.ini", false);
     EXPECT_TRUE(closed.close());  // Nothing open, nothing to write.
     EXPECT_FALSE(dir.exists("folder/other.ini"));
+}
+// A file its owner made read-only is not replaced behind its back (a folder that lets
+// anyone make files would otherwise allow it). Run as a plain user: root may write
+// anything.
+TEST(FileReplace, ReadOnlyFileStaysAsItIs) {
+    TempDir dir;
+    dir.write("s.ini", "old");
+    const std::string path = dir.path() + "s.ini";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        _exit(replaceFile(path, "new", LinkPolicy::FollowLink) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only file was replaced";
+    EXPECT_EQ(dir.read("s.ini"), "old");
 }
 }  // namespace

@@ -70,6 +70,8 @@ TEST(PictureFormats, LosslessRoundTrips) {
     const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
     GifFrame first{1, 0, 2, 5, true, 3, {0, 1, 1, 2, 2, 3, 3, 0, 0, 0}};
     GifFrame second{0, 0, 4, 5, false, -1, std::vector<uint8_t>(20, 2)};
+    // A frame that does not fit its screen (here far off it) is the picture alone.
+    GifFrame offScreen{8000, 5000, 2, 1, false, -1, {0, 2}};
     const uint16_t r = 0xF800, g = 0x07E0, b = 0x001F;
     struct Case {
         const char* name;
@@ -91,6 +93,7 @@ TEST(PictureFormats, LosslessRoundTrips) {
          5,
          {kKey, r,    g,    kKey, kKey, g,    b,    kKey, kKey, b,
           kKey, kKey, kKey, kKey, r,    kKey, kKey, r,    r,    kKey}},
+        {"off.gif", encodeGifFixture(3, 3, palette, {offScreen}), "off.gif.img", 2, 1, {r, b}},
     };
     GameFolder game;
     for (const Case& c : cases) {

@@ -100,10 +100,15 @@ bool readFrame(GifFileType* gif, int transparent, RgbaImage& image, std::string&
         error = colours ? "bad frame size" : "no colour table";
         return false;
     }
-    // A frame reaching past the logical screen widens the picture rather than being cut.
-    const int64_t width = std::max<int64_t>(gif->SWidth, int64_t(frame.Left) + frame.Width);
-    const int64_t height = std::max<int64_t>(gif->SHeight, int64_t(frame.Top) + frame.Height);
-    if (!allocateRgba(image, width, height)) {
+    // The frame is placed on the logical screen when it fits there. One that does not
+    // (a writer's fault) is taken alone at its own size: nothing of it is cut off, and a
+    // few bytes of offsets cannot ask for a huge picture.
+    const bool fits = int64_t(frame.Left) + frame.Width <= gif->SWidth &&
+                      int64_t(frame.Top) + frame.Height <= gif->SHeight;
+    const int left = fits ? frame.Left : 0;
+    const int top = fits ? frame.Top : 0;
+    if (!allocateRgba(image, fits ? gif->SWidth : frame.Width,
+                      fits ? gif->SHeight : frame.Height)) {
         error = "image too large";
         return false;
     }
@@ -113,8 +118,8 @@ bool readFrame(GifFileType* gif, int transparent, RgbaImage& image, std::string&
             error = gifError(gif);
             return false;
         }
-        uint8_t* out = image.pixels.data() +
-                       (static_cast<size_t>(frame.Top + y) * image.width + frame.Left) * 4;
+        uint8_t* out =
+            image.pixels.data() + (static_cast<size_t>(top + y) * image.width + left) * 4;
         for (int x = 0; x < frame.Width; ++x, out += 4) {
             const int index = line[static_cast<size_t>(x)];
             if (index == transparent) continue;

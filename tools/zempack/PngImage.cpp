@@ -57,8 +57,7 @@ bool decodeRgba(ReadState* state, Allocate allocate, void* context) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         png_error(png, "unexpected pixel layout");
-    if (static_cast<uint64_t>(width) * height > kMaxPicturePixels)
-        png_error(png, "image too large");
+    if (!pictureSizeAllowed(width, height)) png_error(png, "image too large");
 
     uint8_t* pixels = allocate(context, width, height);
     if (!pixels) png_error(png, "out of memory");

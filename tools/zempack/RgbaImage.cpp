@@ -4,6 +4,18 @@
 #include <cstddef>
 #include <new>
 
+namespace {
+
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzzing builds take at most 2048 x 2048 pixels, so that a small input claiming a huge
+// picture cannot outlast the per-input timeout under the sanitizers.
+constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 22;
+#else
+constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 28;
+#endif
+
+}  // namespace
+
 bool pictureSizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 &&
            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPicturePixels;

@@ -11,11 +11,9 @@ struct RgbaImage {
     std::vector<uint8_t> pixels;  // R, G, B, A per pixel; rows top first, no padding.
 };
 
-// The most pixels a decoder accepts (1 GiB of RGBA), checked before it allocates.
-inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 28;
-
 // True when `width` x `height` is a picture the decoders take: both sides positive
-// and at most kMaxPicturePixels in all.
+// and at most 2^28 pixels in all (1 GiB of RGBA, and the largest surface the runtime
+// makes), checked before a decoder allocates.
 bool pictureSizeAllowed(int64_t width, int64_t height);
 
 // Sizes `image` for `width` x `height` pixels, all zero (transparent black). False,

@@ -1,0 +1,247 @@
+// The sandboxed loaders of a game's Lua state: dofile, loadfile and require's Lua
+// searcher read files only below the game folder, walking the path one folder at a time
+// without following links; package.loadlib and the C searchers only refuse.
+#include "script/LuaSandbox.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/ExecutableDir.h"
+#include "common/UserMessage.h"
+
+namespace {
+constexpr const char* kNoNativeCode =
+    "the sandbox loads no native code (zem --unsafe-lua allows it)";
+
+// Why a game file could not be read: a refusal of the sandbox, or the system's error.
+struct GameFileResult {
+    bool ok = false;
+    const char* refusal = nullptr;  // Set when the sandbox refused the path.
+    int error = 0;                  // Else the errno of the failed step.
+};
+
+GameFileResult refused(const char* why) {
+    return {false, why, 0};
+}
+GameFileResult failed(int error) {
+    return {false, nullptr, error};
+}
+
+// Closes a descriptor when its scope ends (only C++ runs while it lives).
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+constexpr const char* kOutside =
+    "outside the game folder, which the sandbox refuses (zem --unsafe-lua allows it)";
+
+// The path below the game folder (`root`, resolved) that `path` names: relative paths
+// start at the game folder, absolute ones must lie inside it. False when it does not.
+bool pathBelowGameFolder(const std::string& path, const std::string& root, std::string& below) {
+    if (path.empty() || path[0] != '/') {
+        below = path;
+        return true;
+    }
+    if (path.compare(0, root.size(), root) != 0 || path.size() <= root.size() ||
+        path[root.size()] != '/')
+        return false;
+    below = path.substr(root.size() + 1);
+    return true;
+}
+
+// Reads the regular file `path` below the game folder into `bytes`. Every folder on the
+// way and the file itself are opened without following links, and ".." is refused, so
+// nothing outside the game folder can be reached.
+GameFileResult readGameFile(const std::string& path, std::vector<char>& bytes) {
+    char resolvedRoot[PATH_MAX];
+    if (!realpath(executableDirectory().c_str(), resolvedRoot)) return failed(errno);
+    std::string relative;
+    if (!pathBelowGameFolder(path, resolvedRoot, relative)) return refused(kOutside);
+
+    Descriptor folder{open(resolvedRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) return failed(errno);
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = relative.find('/', start);
+        const bool last = slash == std::string::npos;
+        const std::string part = relative.substr(start, last ? std::string::npos : slash - start);
+        start = slash + 1;
+        if (part == "..")
+            return refused(
+                "a path through '..', which the sandbox refuses (zem --unsafe-lua allows it)");
+        if (!last && (part.empty() || part == ".")) continue;
+        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
+        const int fd = openat(folder.fd, part.empty() ? "." : part.c_str(), flags);
+        if (fd < 0) {
+            struct stat st {};
+            if (fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                return refused(
+                    "a symbolic link, which the sandbox does not follow (zem --unsafe-lua does)");
+            return failed(errno);
+        }
+        Descriptor next{fd};
+        std::swap(folder.fd, next.fd);
+        if (!last) continue;
+        struct stat st {};
+        if (fstat(folder.fd, &st) != 0) return failed(errno);
+        if (!S_ISREG(st.st_mode)) return failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        char chunk[8192];
+        ssize_t got;
+        while ((got = read(folder.fd, chunk, sizeof chunk)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < 0) return failed(errno);
+        return {true, nullptr, 0};
+    }
+}
+
+// Compiles the game file `name` as luaL_loadfile would (chunk "@name", a first line
+// starting with '#' skipped): pushes the function, or the error message, and returns
+// Lua's status; `refusal` tells whether the sandbox refused the path. The C++ objects
+// here live only across luaL_loadbuffer, which never raises.
+int loadGameFile(lua_State* L, const char* name, bool* refusal = nullptr) {
+    lua_pushfstring(L, "@%s", name);
+    const int chunkName = lua_gettop(L);
+    GameFileResult result;
+    int status = LUA_ERRFILE;
+    try {
+        std::vector<char> bytes;
+        result = readGameFile(name, bytes);
+        if (result.ok) {
+            size_t skip = 0;
+            if (!bytes.empty() && bytes[0] == '#') {
+                // The first line goes, its line end stays, so line numbers hold.
+                while (skip < bytes.size() && bytes[skip] != '\n') ++skip;
+            }
+            status = luaL_loadbuffer(L, bytes.data() + skip, bytes.size() - skip,
+                                     lua_tostring(L, chunkName));
+        }
+    } catch (const std::bad_alloc&) {
+        result = failed(ENOMEM);
+    }
+    if (refusal) *refusal = result.refusal != nullptr;
+    if (!result.ok)
+        lua_pushfstring(L, "cannot open %s: %s", name,
+                        result.refusal ? result.refusal : std::strerror(result.error));
+    lua_remove(L, chunkName);
+    return status;
+}
+
+// Standard input is no file of the game folder.
+int refuseStandardInput(lua_State* L) {
+    lua_pushliteral(L,
+                    "cannot read standard input: the sandbox reads only files of the game "
+                    "folder (zem --unsafe-lua allows it)");
+    return LUA_ERRFILE;
+}
+
+int sandboxLoadfile(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, nullptr);
+    if ((name ? loadGameFile(L, name) : refuseStandardInput(L)) == 0) return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+int sandboxDofile(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, nullptr);
+    const int before = lua_gettop(L);
+    if ((name ? loadGameFile(L, name) : refuseStandardInput(L)) != 0) lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - before;
+}
+
+// The next template of a path list (templates separated by ';'), pushed; null at the end.
+const char* pushNextTemplate(lua_State* L, const char* path) {
+    while (*path == ';') ++path;
+    if (*path == '\0') return nullptr;
+    const char* end = std::strchr(path, ';');
+    if (!end) end = path + std::strlen(path);
+    lua_pushlstring(L, path, static_cast<size_t>(end - path));
+    return end;
+}
+
+// require's Lua searcher over package.path (the package table is upvalue 1), reading
+// through the sandbox: the module's function, or the list of files it did not find.
+int sandboxLuaSearcher(lua_State* L) {
+    const char* module = luaL_checkstring(L, 1);
+    const char* name = luaL_gsub(L, module, ".", "/");
+    lua_getfield(L, lua_upvalueindex(1), "path");
+    const char* path = lua_tostring(L, -1);
+    if (!path) luaL_error(L, "'package.path' must be a string");
+    lua_pushliteral(L, "");  // What was not found, for require's message.
+    while ((path = pushNextTemplate(L, path)) != nullptr) {
+        const char* fileName = luaL_gsub(L, lua_tostring(L, -1), "?", name);
+        lua_remove(L, -2);
+        bool refusal = false;
+        const int status = loadGameFile(L, fileName, &refusal);
+        if (status == 0) return 1;
+        if (status != LUA_ERRFILE)
+            luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", module, fileName,
+                       lua_tostring(L, -1));
+        lua_pop(L, 1);  // The message of the failed open.
+        lua_pushfstring(L, "\n\tno file '%s'%s", fileName,
+                        refusal ? " (refused by the sandbox)" : "");
+        lua_remove(L, -2);  // The file name.
+        lua_concat(L, 2);
+    }
+    return 1;
+}
+
+int refuseLoadlib(lua_State* L) {
+    const char* library = lua_tostring(L, 1);
+    tellUser(
+        "the game asked for native code (%s), which the sandbox refuses; zem "
+        "--unsafe-lua allows it",
+        library ? library : "?");
+    lua_pushnil(L);
+    lua_pushfstring(L, "package.loadlib is disabled: %s", kNoNativeCode);
+    lua_pushliteral(L, "absent");
+    return 3;
+}
+
+int refuseNativeModule(lua_State* L) {
+    const char* module = lua_tostring(L, 1);
+    lua_pushfstring(L, "\n\tno native module '%s': %s", module ? module : "?", kNoNativeCode);
+    return 1;
+}
+}  // namespace
+
+void applyLuaSandbox(lua_State* L) {
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, sandboxDofile);
+    lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, sandboxLoadfile);
+    lua_setglobal(L, "loadfile");
+
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        const int package = lua_gettop(L);
+        lua_pushcfunction(L, refuseLoadlib);
+        lua_setfield(L, package, "loadlib");
+        lua_getfield(L, package, "loaders");
+        if (lua_istable(L, -1)) {
+            // 1: preload (kept), 2: Lua files, 3: C libraries, 4: C libraries by root name.
+            lua_pushvalue(L, package);
+            lua_pushcclosure(L, sandboxLuaSearcher, 1);
+            lua_rawseti(L, -2, 2);
+            lua_pushcfunction(L, refuseNativeModule);
+            lua_rawseti(L, -2, 3);
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 4);
+        }
+    }
+    lua_settop(L, top);
+}
