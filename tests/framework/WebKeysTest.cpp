@@ -1,52 +1,29 @@
-// The browser's key names give the same virtual-key codes as the desktop window gives
-// for the same physical keys; names of keys the desktop ignores give 0.
-#include <SDL.h>
+// The browser's physical key names reach the game as the codes the desktop window gives
+// for the same keys; names the desktop has no key for, or malformed ones, give 0.
 #include <gtest/gtest.h>
 
-#include "framework/SdlWindow.h"
 #include "framework/WebKeys.h"
 
-TEST(WebKeys, SameCodesAsTheDesktopWindow) {
+TEST(WebKeys, NamesGiveTheDesktopCodes) {
     const std::pair<const char*, int> cases[] = {
-        {"KeyA", SDLK_a},
-        {"KeyZ", SDLK_z},
-        {"Digit0", SDLK_0},
-        {"Digit9", SDLK_9},
-        {"F1", SDLK_F1},
-        {"F12", SDLK_F12},
-        {"ArrowUp", SDLK_UP},
-        {"ArrowDown", SDLK_DOWN},
-        {"ArrowLeft", SDLK_LEFT},
-        {"ArrowRight", SDLK_RIGHT},
-        {"Enter", SDLK_RETURN},
-        {"NumpadEnter", SDLK_KP_ENTER},
-        {"Space", SDLK_SPACE},
-        {"ControlLeft", SDLK_LCTRL},
-        {"ControlRight", SDLK_RCTRL},
-        {"ShiftLeft", SDLK_LSHIFT},
-        {"ShiftRight", SDLK_RSHIFT},
-        {"AltLeft", SDLK_LALT},
-        {"Escape", SDLK_ESCAPE},
-        {"Backspace", SDLK_BACKSPACE},
-        {"Tab", SDLK_TAB},
-        {"Home", SDLK_HOME},
-        {"End", SDLK_END},
-        {"PageUp", SDLK_PAGEUP},
-        {"PageDown", SDLK_PAGEDOWN},
-        {"Insert", SDLK_INSERT},
-        {"Delete", SDLK_DELETE},
-        {"CapsLock", SDLK_CAPSLOCK},
-        {"Numpad5", SDLK_KP_5},
+        {"KeyA", 65},         {"KeyZ", 90},        {"Digit0", 48},       {"Digit9", 57},
+        {"F1", 112},          {"F12", 123},        {"F13", 124},         {"F24", 135},
+        {"ArrowLeft", 37},    {"ArrowUp", 38},     {"ArrowRight", 39},   {"ArrowDown", 40},
+        {"Enter", 13},        {"NumpadEnter", 13}, {"Space", 32},        {"ControlLeft", 17},
+        {"ControlRight", 17}, {"ShiftLeft", 16},   {"ShiftRight", 16},   {"AltRight", 18},
+        {"Escape", 27},       {"Backspace", 8},    {"Tab", 9},           {"Delete", 46},
+        {"Numpad0", 96},      {"Numpad5", 101},    {"Numpad9", 105},     {"NumpadDivide", 111},
+        {"MetaLeft", 91},     {"ContextMenu", 93}, {"BracketLeft", 219}, {"Quote", 222},
     };
-    for (const auto& [name, sdlKey] : cases) {
+    for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(webVirtualKey(name), SdlWindow::virtualKey(sdlKey));
+        EXPECT_EQ(webVirtualKey(name), code);
     }
 }
 
-TEST(WebKeys, MalformedNamesAreIgnored) {
-    for (const char* name : {"", "Key", "KeyAB", "Keya", "Digit", "Digit10", "F0", "F13", "F",
-                             "F1x", "F99999999999", "arrowup"}) {
+TEST(WebKeys, UnknownAndMalformedNamesGiveNothing) {
+    for (const char* name : {"", "Key", "KeyAB", "Keya", "Digit", "Digit10", "F0", "F25", "F",
+                             "F1x", "F99999999999", "Numpad10", "arrowup", "Lang1", "Fn"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(webVirtualKey(name), 0);
     }
