@@ -64,8 +64,9 @@
       state.running = false;
       state.ended = true;
       state.exitCode = code;
-      if (testFrames === 0 && code !== 0 && messageBox.style.display !== "block")
-        showMessage(state.userMessages.join("\n") || "The game could not start.");
+      if (testFrames > 0 || messageBox.style.display === "block") return;
+      if (code !== 0) showMessage(state.userMessages.join("\n") || "The game could not start.");
+      else showMessage("The game has ended. Reload the page to play again.");
     },
   };
 

@@ -1,32 +1,38 @@
 // The web build in a real browser: Debian's chromium, headless, driven by puppeteer-core,
 // over pages served from 127.0.0.1. The page must load without console errors, draw
 // exactly what the native runtime draws for the same frames and events, and pass taps,
-// keys and saved files through to the game.
+// keys and saved files through to the game, and say so when there is no game to play.
 //
-// Environment: ZEM_WEB_DEMO and ZEM_WEB_PROBE are folders written by scripts/web (the
-// demo and tests/web/probe); ZEM_NATIVE is the native runtime; ZEM_CHROMIUM, when set,
-// is the browser to use instead of chromium on PATH.
+// Environment: ZEM_WEB_DEMO, ZEM_WEB_PROBE and ZEM_WEB_BROKEN are folders written by
+// scripts/web (the demo, tests/web/probe and tests/web/broken); ZEM_NATIVE is the native
+// runtime; ZEM_CHROMIUM, when set, is the browser to use instead of chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { serveFolders, findChromium, launchChromium } from "./harness.mjs";
+import { puppeteer, serveFolders, findChromium, launchChromium } from "./harness.mjs";
 
 const demoDir = process.env.ZEM_WEB_DEMO;
 const probeDir = process.env.ZEM_WEB_PROBE;
+const brokenDir = process.env.ZEM_WEB_BROKEN;
 const native = process.env.ZEM_NATIVE;
 const here = path.dirname(new URL(import.meta.url).pathname);
 
-let server, browser, base;
+let server, browser, base, emptyDir;
 
 before(async () => {
-  for (const [name, value] of Object.entries({ ZEM_WEB_DEMO: demoDir, ZEM_WEB_PROBE: probeDir, ZEM_NATIVE: native }))
+  for (const [name, value] of Object.entries({ ZEM_WEB_DEMO: demoDir, ZEM_WEB_PROBE: probeDir,
+                                             ZEM_WEB_BROKEN: brokenDir, ZEM_NATIVE: native }))
     assert.ok(value && fs.existsSync(value), `${name} must name an existing path`);
   fs.copyFileSync(path.join(here, "demo-events.txt"), path.join(demoDir, "test-events.txt"));
-  server = await serveFolders({ "/demo/": demoDir, "/probe/": probeDir });
+  // The runtime's page with no game beside it.
+  emptyDir = fs.mkdtempSync(path.join(os.tmpdir(), "zem-web-empty-"));
+  for (const f of ["index.html", "zem-page.js", "zem.js", "zem.wasm"])
+    fs.copyFileSync(path.join(demoDir, f), path.join(emptyDir, f));
+  server = await serveFolders({ "/demo/": demoDir, "/probe/": probeDir, "/broken/": brokenDir,
+                                "/empty/": emptyDir });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await launchChromium(puppeteer, findChromium());
 });
@@ -34,6 +40,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
+  if (emptyDir) fs.rmSync(emptyDir, { recursive: true, force: true });
 });
 
 // A new page whose console errors and uncaught exceptions are collected.
@@ -123,4 +130,16 @@ test("a config the game wrote is read back after a reload", async () => {
   await waitForLine(page, "T:start 81");
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test("a page without a game, or with one that cannot start, says so in the page", async () => {
+  for (const [site, expected] of [["empty", /No game here: zem\.dat was not found/],
+                                  ["broken", /main\.zem/]]) {
+    const { page, context } = await openPage(`${base}/${site}/`);
+    await page.waitForFunction(() => document.getElementById("message").style.display === "block",
+                               { timeout: 10000 });
+    const text = await page.$eval("#message", (m) => m.textContent);
+    assert.match(text, expected, site);
+    await context.close();
+  }
 });
