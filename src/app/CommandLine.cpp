@@ -7,9 +7,11 @@
 #include <filesystem>
 
 #include "app/CommandLineHelp.h"
+#include "app/InputRecorder.h"
 #include "app/RuntimeApp.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
+#include "common/DataFolder.h"
 #include "common/ExecutableDir.h"
 #include "common/LogConsole.h"
 #include "common/UserMessage.h"
@@ -72,6 +74,29 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!value(out.screenshotPath)) return false;
         } else if (a == "--audio-out") {
             if (!value(out.audioOutPath)) return false;
+        } else if (a == "--record") {
+            if (!value(out.recordPath)) return false;
+        } else if (a == "--watch") {
+            if (!value(out.watchDir)) return false;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--scale") {
+            std::string n;
+            unsigned scale = 0;
+            if (!value(n)) return false;
+            if (!parseCount(n, scale) || scale == 0 || scale > 64) {
+                error = "--scale needs a whole number from 1 to 64, not '" + n + "'";
+                return false;
+            }
+            out.scale = static_cast<int>(scale);
+        } else if (a == "--screenshot-key") {
+            std::string key;
+            if (!value(key)) return false;
+            if (key != "printscreen" && key != "f12") {
+                error = "--screenshot-key needs printscreen or f12, not '" + key + "'";
+                return false;
+            }
+            out.f12Screenshots = key == "f12";
         } else if (a == "--unsafe-lua") {
             out.unsafeLua = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -105,7 +130,7 @@ struct RunReporting {
 };
 
 // The run itself, once the command line was found good.
-int runGame(const CommandLine& cl, EventScript events) {
+int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
     // Without a window system SDL would show nothing and the run would look hung.
     std::unique_ptr<VideoSession> video;
     if (!cl.headless) {
@@ -118,6 +143,7 @@ int runGame(const CommandLine& cl, EventScript events) {
     RuntimeOptions options;
     options.headless = cl.headless;
     options.audioOutPath = cl.audioOutPath;
+    options.watchDir = cl.watchDir;
     options.unsafeLua = cl.unsafeLua;
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
@@ -127,12 +153,21 @@ int runGame(const CommandLine& cl, EventScript events) {
     app.setEventScript(std::move(events));
     app.setFrameLimit(cl.frames);
     app.setScreenshotPath(cl.screenshotPath);
+    if (!cl.recordPath.empty())
+        app.setInputObserver([&recorder](unsigned frame, const InputEvent& event) {
+            recorder.record(frame, event);
+        });
     int code = 0;
     if (cl.headless) {
         HeadlessWindow window;
         code = app.run(window);
     } else {
-        SdlWindow window;
+        SdlWindowOptions windowOptions;
+        windowOptions.scale = cl.scale;
+        windowOptions.fullscreen = cl.fullscreen;
+        windowOptions.f12Screenshots = cl.f12Screenshots;
+        windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
+        SdlWindow window(windowOptions);
         code = app.run(window);
     }
     return code == 0 && app.startFailed() ? 1 : code;
@@ -154,6 +189,14 @@ int runZem(const std::vector<std::string>& args) {
         std::printf("%s", versionText("zem").c_str());
         return 0;
     }
+    if (!cl.watchDir.empty()) {
+        if (!isDirectory(cl.watchDir)) {
+            std::fprintf(stderr, "zem: no such source folder %s\n", cl.watchDir.c_str());
+            return 2;
+        }
+        // Without a GAME_DIR the source folder is played in place.
+        if (cl.gameDir.empty()) cl.gameDir = cl.watchDir;
+    }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {
             std::fprintf(stderr, "zem: no such game folder %s\n", cl.gameDir.c_str());
@@ -161,7 +204,7 @@ int runZem(const std::vector<std::string>& args) {
         }
         setExecutableDirectory(cl.gameDir);
     }
-    for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath}) {
+    for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath, &cl.recordPath}) {
         if (!output->empty() && !folderExistsFor(*output)) {
             std::fprintf(stderr, "zem: no folder for %s\n", output->c_str());
             return 2;
@@ -172,6 +215,11 @@ int runZem(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zem: %s\n", error.c_str());
         return 2;
     }
+    InputRecorder recorder;
+    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath)) {
+        std::fprintf(stderr, "zem: cannot write %s\n", cl.recordPath.c_str());
+        return 2;
+    }
 
     // Headless runs keep their own time, so they are quick and deterministic.
     VirtualClock virtualClock(1000);
@@ -180,7 +228,7 @@ int runZem(const std::vector<std::string>& args) {
     {
         // Tracebacks go with the log only on the headless window, where runs are tests.
         RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless);
-        code = runGame(cl, std::move(events));
+        code = runGame(cl, std::move(events), recorder);
     }
     if (cl.headless) setActiveClock(nullptr);
     return code;

@@ -1,6 +1,8 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
-//     [--audio-out FILE.wav] [--unsafe-lua] [GAME_DIR], or zem --help | -h | --version
+//     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
+//     [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR], or zem --help | -h |
+//     --version
 #pragma once
 
 #include <string>
@@ -16,8 +18,13 @@ struct CommandLine {
     bool version = false;
     std::string screenshotPath;
     std::string audioOutPath;
-    bool unsafeLua = false;  // The standard Lua library without the sandbox.
-    std::string gameDir;     // Empty: the executable's folder.
+    std::string recordPath;  // Every delivered input is written here as an events file.
+    std::string watchDir;    // Repacked into GAME_DIR and restarted when it changes.
+    int scale = 0;           // The window's start scale; 0: the largest that fits.
+    bool fullscreen = false;
+    bool f12Screenshots = false;  // --screenshot-key f12
+    bool unsafeLua = false;       // The standard Lua library without the sandbox.
+    std::string gameDir;          // Empty: the executable's folder.
 };
 
 // Parses the arguments (without the program name); on failure returns false and sets

@@ -4,8 +4,12 @@
 #include <new>
 
 #include "app/FrameTimer.h"
+#include "app/GameRepack.h"
+#include "app/SourceWatcher.h"
 #include "common/Colour.h"
+#include "common/DataFolder.h"
 #include "common/DebugLog.h"
+#include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
 #include "framework/Raster.h"
 #include "script/ScriptHost.h"
@@ -39,7 +43,15 @@ int RuntimeApp::mapOrientation(long setting) {
 
 RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
-    auto ini = std::make_unique<IniFile>("zem.ini", true);
+    if (!options.watchDir.empty()) {
+        // Start from the sources as they are now, so the first run is already current.
+        watchDir_ = options.watchDir;
+        if (watchDir_.back() != '/') watchDir_ += '/';
+        watcher_ = std::make_unique<SourceWatcher>();
+        if (!watcher_->start(watchDir_)) tellUser("cannot watch %s", watchDir_.c_str());
+        repackWatched();
+    }
+    auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
     ini->open();
     setTitle("ZEM 0.240");
 
@@ -86,6 +98,28 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsaf
     firstFrame_ = true;
 }
 
+bool RuntimeApp::repackWatched() {
+    std::string error;
+    if (repackGame(watchDir_, executableDirectory(), error)) {
+        notice_.clear();
+    } else {
+        tellUser("repacking %s failed, the last good pack plays on: %s", watchDir_.c_str(),
+                 error.c_str());
+        notice_ = "Repack failed: " + error;
+    }
+    setWindowOverlay(notice_);
+    return notice_.empty();
+}
+
+void RuntimeApp::reloadGame() {
+    if (!repackWatched()) return;
+    tellUser("%s changed: restarting the game", watchDir_.c_str());
+    if (scriptHost_) scriptHost_->notifyQuit();
+    scriptHost_.reset();
+    startFailure_.clear();  // The new game gets its own chance to start.
+    firstFrame_ = true;
+}
+
 RuntimeApp::~RuntimeApp() {
     scriptHost_.reset();
     soundSystem_.close();
@@ -96,10 +130,12 @@ bool RuntimeApp::onStart() {
     FrameTimer::instance().setRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
+    if (!notice_.empty()) setWindowOverlay(notice_);
     return true;
 }
 
 void RuntimeApp::onFrame() {
+    if (watcher_ && watcher_->changed()) reloadGame();
     Display* d = display();
     d->beginFrame();
     try {

@@ -10,12 +10,16 @@
 #include "framework/Game.h"
 
 class ScriptHost;
+class SourceWatcher;
 
 // How this run's output is set up (from the command line).
 struct RuntimeOptions {
     bool headless = false;
     std::string audioOutPath;  // Headless or windowed: the mix is written here as WAV.
-    bool unsafeLua = false;    // The script host opens Lua's library without the sandbox.
+    // The game's source folder: repacked into the game folder and the game restarted
+    // in the same window whenever a file in it changes (empty: no watching).
+    std::string watchDir;
+    bool unsafeLua = false;  // The script host opens Lua's library without the sandbox.
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -63,10 +67,18 @@ class RuntimeApp : public Game {
     void onStylusUp(int x, int y) override;
 
   private:
+    // Repacks the watched source folder; on success the game restarts at this frame
+    // with a fresh script host (userdata/ stays), else the old game runs on and the
+    // error is shown.
+    void reloadGame();
+    bool repackWatched();
     void scriptFrame(Display* display);
     void noteStartFailure();
 
     std::unique_ptr<ScriptHost> scriptHost_;
+    std::string watchDir_;
+    std::unique_ptr<SourceWatcher> watcher_;
+    std::string notice_;  // What the window shows over the picture (a repack error).
     SoundSystem soundSystem_;
     RuntimeSettings settings_;
     bool firstFrame_ = true;

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "common/DataFolder.h"
+
 namespace {
 std::string& storedDirectory() {
     static std::string directory = [] {
@@ -31,5 +33,5 @@ void setExecutableDirectory(const std::string& directory) {
 }
 
 std::string userDataDirectory() {
-    return executableDirectory() + "userdata/";
+    return dataDirectory() + "userdata/";
 }

@@ -10,5 +10,6 @@ const std::string& executableDirectory();
 // Replaces the directory (a trailing '/' is added when missing).
 void setExecutableDirectory(const std::string& directory);
 
-// The user folder inside it: executableDirectory() + "userdata/".
+// The user folder: "userdata/" in the data folder (DataFolder.h), which is this
+// directory whenever it can be written.
 std::string userDataDirectory();

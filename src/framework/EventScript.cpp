@@ -1,6 +1,7 @@
 // Parsing of events files.
 #include "framework/EventScript.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,30 @@ bool EventScript::load(const std::string& path, std::string& error) {
     if (parse(text.str(), error)) return true;
     error = path + " " + error;
     return false;
+}
+
+std::string EventScript::formatLine(unsigned frame, const InputEvent& event) {
+    char line[64];
+    switch (event.kind) {
+        case InputEvent::Kind::StylusDown:
+        case InputEvent::Kind::StylusMove:
+        case InputEvent::Kind::StylusUp: {
+            const char* kind = event.kind == InputEvent::Kind::StylusDown   ? "stylusdown"
+                               : event.kind == InputEvent::Kind::StylusMove ? "stylusmove"
+                                                                            : "stylusup";
+            std::snprintf(line, sizeof line, "%u %s %d %d", frame, kind, event.x, event.y);
+            break;
+        }
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            std::snprintf(line, sizeof line, "%u %s %d", frame,
+                          event.kind == InputEvent::Kind::KeyDown ? "keydown" : "keyup", event.key);
+            break;
+        case InputEvent::Kind::Close:
+            std::snprintf(line, sizeof line, "%u close", frame);
+            break;
+    }
+    return line;
 }
 
 std::vector<InputEvent> EventScript::eventsBefore(unsigned frame) const {

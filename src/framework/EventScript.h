@@ -21,6 +21,9 @@ class EventScript {
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& path, std::string& error);
 
+    // The line that `parse` reads back as `event` before frame `frame` (no newline).
+    static std::string formatLine(unsigned frame, const InputEvent& event);
+
     // The events of frame `frame`, in file order.
     std::vector<InputEvent> eventsBefore(unsigned frame) const;
     bool empty() const { return events_.empty(); }

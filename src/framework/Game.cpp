@@ -35,7 +35,8 @@ int Game::start(Window& window) {
 bool Game::step() {
     if (!running_) return false;
     window_->pollEvents([this](const InputEvent& event) {
-        if (running_) dispatch(event);
+        // Window input arrives before the frame that comes next.
+        if (running_) dispatch(frameNumber_ + 1, event);
     });
     if (!running_) return false;
     if (!window_->isActive()) {
@@ -45,7 +46,7 @@ bool Game::step() {
     ++frameNumber_;
     for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
         if (!running_) break;
-        dispatch(event);
+        dispatch(frameNumber_, event);
     }
     if (!running_) return false;
     onFrame();
@@ -75,7 +76,8 @@ void Game::present() {
     if (window_ && display_) window_->present(display_->backBuffer());
 }
 
-void Game::dispatch(const InputEvent& event) {
+void Game::dispatch(unsigned frame, const InputEvent& event) {
+    if (inputObserver_) inputObserver_(frame, event);
     switch (event.kind) {
         case InputEvent::Kind::StylusDown:
             onStylusDown(event.x, event.y);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ class Game {
     // Scripted input and a frame limit (0: none) for tests and headless runs.
     void setEventScript(EventScript script) { eventScript_ = std::move(script); }
     void setFrameLimit(unsigned frames) { frameLimit_ = frames; }
+    // Sees every input event the game is given, with the frame it is delivered before
+    // (the events-file numbering), so a run can be recorded and replayed.
+    using InputObserver = std::function<void(unsigned frame, const InputEvent&)>;
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
     // At shutdown the last presented back buffer is written here as PNG (empty: never).
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
@@ -84,7 +89,7 @@ class Game {
     virtual void onStylusUp(int, int) {}
 
   private:
-    void dispatch(const InputEvent& event);
+    void dispatch(unsigned frame, const InputEvent& event);
     void fatal(const std::string& message);
 
     std::string title_;
@@ -93,6 +98,7 @@ class Game {
     int orientation_ = 0;
     KeyList keyList_;
     EventScript eventScript_;
+    InputObserver inputObserver_;
     unsigned frameLimit_ = 0;
     unsigned frameNumber_ = 0;
     std::string screenshotPath_;

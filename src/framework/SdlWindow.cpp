@@ -1,9 +1,31 @@
-// SDL2 window, renderer and input translation.
+// SDL2 window, renderer, letterboxing, window keys and input translation.
 #include "framework/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "common/UserMessage.h"
+#include "framework/KeyTable.h"
+#include "framework/ScreenshotFile.h"
+#include "framework/WindowIcon.h"
+#include "framework/WindowScale.h"
+
+namespace {
+void setIcon(SDL_Window* window) {
+    auto icon = drawWindowIcon(64);
+    if (!icon) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->bytes(), icon->width, icon->height, 16, icon->stride, SDL_PIXELFORMAT_RGB565);
+    if (!surface) return;
+    SDL_SetColorKey(surface, SDL_TRUE, 0);  // The tile's black corners are see-through.
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+}  // namespace
+
+SdlWindow::SdlWindow(SdlWindowOptions options) : options_(std::move(options)) {}
 
 SdlWindow::~SdlWindow() {
     destroy();
@@ -14,15 +36,20 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
     height_ = height;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoStarted_ = true;
-    int scale = 1;
+    // Gamepads are welcome but not needed: without them the window still plays.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    int scale = options_.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
+    if (scale < 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && width > 0 && height > 0) {
         // Leave room for the window decorations.
         scale = std::max(1, std::min((usable.w - 16) / width, (usable.h - 64) / height));
     }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width * scale, height * scale, SDL_WINDOW_SHOWN);
+                               scaledSide(width, scale), scaledSide(height, scale), flags);
     if (!window_) return false;
+    setIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -30,73 +57,69 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-    if (!texture_) {
+    shown_ = Surface::create(width, height);
+    if (!texture_ || !shown_) {
         destroy();
         return false;
     }
+    std::memset(shown_->bytes(), 0, shown_->byteSize());
+    SDL_UpdateTexture(texture_, nullptr, shown_->bytes(), shown_->stride);
     return true;
 }
 
-int SdlWindow::virtualKey(int key) {
-    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
-    switch (key) {
-        case SDLK_UP:
-            return 38;
-        case SDLK_DOWN:
-            return 40;
-        case SDLK_LEFT:
-            return 37;
-        case SDLK_RIGHT:
-            return 39;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return 13;
-        case SDLK_SPACE:
-            return 32;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return 17;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return 16;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return 18;
-        case SDLK_ESCAPE:
-            return 27;
-        case SDLK_BACKSPACE:
-            return 8;
-        case SDLK_TAB:
-            return 9;
-        case SDLK_HOME:
-            return 36;
-        case SDLK_END:
-            return 35;
-        case SDLK_PAGEUP:
-            return 33;
-        case SDLK_PAGEDOWN:
-            return 34;
-        case SDLK_INSERT:
-            return 45;
-        case SDLK_DELETE:
-            return 46;
-        default:
-            return 0;
+bool SdlWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::setFullscreen(bool fullscreen) {
+    if (window_) SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::mapToPicture(InputEvent& ev, int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowToPicture(fitPicture(w, h, width_, height_), width_, height_, x, y, ev.x, ev.y);
+}
+
+void SdlWindow::takeScreenshot() {
+    const std::string path = saveScreenshot(options_.screenshotFolder, *shown_);
+    if (path.empty())
+        tellUser("cannot write a screenshot into %s", options_.screenshotFolder.c_str());
+    else
+        tellUser("screenshot saved to %s", path.c_str());
+}
+
+void SdlWindow::handleKey(bool down, int sym, int modifiers,
+                          const std::function<void(const InputEvent&)>& deliver) {
+    // A window key is taken on its press; its release is dropped with it.
+    if (!down) {
+        if (auto it = swallowed_.find(sym); it != swallowed_.end()) {
+            swallowed_.erase(it);
+            return;
+        }
+    } else {
+        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        const bool screenshot =
+            sym == SDLK_PRINTSCREEN || (options_.f12Screenshots && sym == SDLK_F12);
+        if ((enter && (modifiers & KMOD_ALT)) || screenshot) {
+            swallowed_.insert(sym);
+            if (screenshot)
+                takeScreenshot();
+            else
+                setFullscreen(!isFullscreen());
+            return;
+        }
     }
+    InputEvent ev;
+    ev.key = virtualKeyFor(sym);
+    if (ev.key == 0) return;
+    ev.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    deliver(ev);
 }
 
 void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver) {
-    // The stylus never leaves the screen: a drag beyond the window gives its edge.
-    auto onScreen = [this](InputEvent& ev, int x, int y) {
-        ev.x = std::clamp(x, 0, std::max(0, width_ - 1));
-        ev.y = std::clamp(y, 0, std::max(0, height_ - 1));
-    };
     SDL_Event e;
     // A close delivered here destroys the window: the rest of the queue goes with it.
     while (window_ && SDL_PollEvent(&e)) {
@@ -107,31 +130,50 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
                 deliver(ev);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
+            case SDL_KEYUP:
                 if (e.key.repeat) break;  // Held-key repeats are dropped.
-                ev.key = virtualKey(e.key.keysym.sym);
-                if (ev.key == 0) break;
-                ev.kind =
-                    e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-                deliver(ev);
+                handleKey(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.keysym.mod, deliver);
                 break;
-            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Only the left button is the stylus, and it is lifted only once put down.
                 if (e.button.button != SDL_BUTTON_LEFT ||
                     stylusDown_ == (e.type == SDL_MOUSEBUTTONDOWN))
                     break;
-                onScreen(ev, e.button.x, e.button.y);
+                mapToPicture(ev, e.button.x, e.button.y);
                 stylusDown_ = e.type == SDL_MOUSEBUTTONDOWN;
                 ev.kind = stylusDown_ ? InputEvent::Kind::StylusDown : InputEvent::Kind::StylusUp;
                 deliver(ev);
                 break;
             case SDL_MOUSEMOTION:
                 if (!stylusDown_) break;
-                onScreen(ev, e.motion.x, e.motion.y);
+                mapToPicture(ev, e.motion.x, e.motion.y);
                 ev.kind = InputEvent::Kind::StylusMove;
                 deliver(ev);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    if (pads_.count(id))
+                        SDL_GameControllerClose(pad);  // Already open: SDL keeps a count.
+                    else
+                        pads_[id] = pad;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                    padKeys_.removed(e.cdevice.which, deliver);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                padKeys_.button(e.cbutton.which, e.cbutton.button,
+                                e.type == SDL_CONTROLLERBUTTONDOWN, deliver);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                padKeys_.axis(e.caxis.which, e.caxis.axis, e.caxis.value, deliver);
                 break;
             default:
                 break;
@@ -151,21 +193,31 @@ bool SdlWindow::isActive() {
 
 void SdlWindow::present(const Surface& backBuffer) {
     if (!texture_) return;
+    if (backBuffer.width == shown_->width && backBuffer.height == shown_->height)
+        std::memcpy(shown_->bytes(), backBuffer.bytes(), shown_->byteSize());
     const Surface& shown = pictureToShow(backBuffer);  // With the overlay text, if any.
     SDL_UpdateTexture(texture_, nullptr, shown.bytes(), shown.stride);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const PictureRect place = fitPicture(w, h, width_, height_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect to = {place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
 }
 
 void SdlWindow::destroy() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
 }

@@ -3,6 +3,7 @@
 // into a fixed buffer and hands back the error object unchanged.
 #include "script/ScriptErrors.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -42,16 +43,19 @@ __attribute__((format(printf, 2, 3))) void append(size_t& used, const char* form
     if (wrote > 0) used += static_cast<size_t>(wrote);
 }
 
-// The message handler: the stack above it, level by level, as Lua's own traceback shows it.
+// The message handler: the stack above it, level by level, as Lua's own traceback shows
+// it, without the unnamed C levels at the bottom (the runtime's own way into the script).
 int captureTraceback(lua_State* L) {
     size_t used = 0;
     capturedTraceback[0] = '\0';
     append(used, "%s", "stack traceback:");
+    size_t keep = used;
     lua_Debug ar;
     constexpr int kMaxLevels = 22;
     for (int level = 1; lua_getstack(L, level, &ar); ++level) {
         if (level > kMaxLevels) {
             append(used, "%s", "\n    ...");
+            keep = used;
             break;
         }
         if (!lua_getinfo(L, "Sln", &ar)) break;
@@ -63,10 +67,13 @@ int captureTraceback(lua_State* L) {
             append(used, "%s", " in main chunk");
         } else if (*ar.what == 'C' || *ar.what == 't') {
             append(used, "%s", " ?");
+            continue;
         } else {
             append(used, " in function <%s:%d>", ar.short_src, ar.linedefined);
         }
+        keep = used;
     }
+    capturedTraceback[std::min(keep, sizeof capturedTraceback - 1)] = '\0';
     return 1;  // The error object itself, unchanged.
 }
 

@@ -1,6 +1,7 @@
 // The fixed registration order, and the table assembled from the subsystems' slices.
 #include "script/ScriptFunction.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -112,11 +113,19 @@ std::vector<ScriptFunction> scriptFunctionTable() {
         gridFunctions(),         fontFunctions(),    gfxFontFunctions(), resourceFunctions(),
         userFileFunctions(),
     };
+    // Every implemented function sorted by name, then looked up in registration order:
+    // the table is built at every start, so no name is compared with every other.
+    std::vector<ScriptFunction> byName;
+    for (const auto& slice : slices) byName.insert(byName.end(), slice.begin(), slice.end());
+    const auto less = [](const ScriptFunction& a, const ScriptFunction& b) {
+        return std::strcmp(a.name, b.name) < 0;
+    };
+    std::sort(byName.begin(), byName.end(), less);
     std::vector<ScriptFunction> table;
     for (const char* name : kOrder) {
-        for (const auto& slice : slices)
-            for (const ScriptFunction& f : slice)
-                if (std::strcmp(f.name, name) == 0) table.push_back(f);
+        const ScriptFunction key{name, nullptr};
+        const auto [first, last] = std::equal_range(byName.begin(), byName.end(), key, less);
+        table.insert(table.end(), first, last);
     }
     return table;
 }

@@ -82,7 +82,8 @@ const std::vector<ScriptFunction> kTable = scriptFunctionTable();
 // Every script function runs behind a wrapper of its own: a C++ exception (memory
 // running out in a string or a vector, say) must not unwind through Lua's C frames,
 // which would end the process. The function then answers nothing, and the game goes
-// on. One wrapper per position makes each call a direct one, with no upvalue to read.
+// on. The wrapper of each position finds its function in a fixed table: a call reads
+// no upvalue through Lua.
 template <size_t I>
 int guardedEntry(lua_State* L) {
     try {

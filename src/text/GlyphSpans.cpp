@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/Raster.h"
+#include "framework/RasterKernels.h"
 #include "framework/Surface.h"
 #include "text/GlyphShader.h"
 
@@ -162,14 +163,31 @@ BlockBlend blockBlendOf(GlyphKernel kernel) {
     }
 }
 
-GlyphKernel bestKernel() {
-    if (canRun(GlyphKernel::kAvx2)) return GlyphKernel::kAvx2;
-    if (canRun(GlyphKernel::kSse2)) return GlyphKernel::kSse2;
-    return GlyphKernel::kScalar;
+// The glyph kernel follows the raster kernels' choice (the processor's best, or what
+// ZEM_KERNEL asks for): plain with plain, SSE2 with SSE2, AVX2 with the wider ones.
+// Chosen at the first glyph, after the raster table has been chosen.
+GlyphKernel kernelOfRaster() {
+    switch (raster::detail::kernelChoice()) {
+        case raster::detail::KernelChoice::kReference:
+            return GlyphKernel::kScalar;
+        case raster::detail::KernelChoice::kSse2:
+            return canRun(GlyphKernel::kSse2) ? GlyphKernel::kSse2 : GlyphKernel::kScalar;
+        default:
+            if (canRun(GlyphKernel::kAvx2)) return GlyphKernel::kAvx2;
+            return canRun(GlyphKernel::kSse2) ? GlyphKernel::kSse2 : GlyphKernel::kScalar;
+    }
 }
 
-GlyphKernel gKernel = bestKernel();
-BlockBlend gBlockBlend = blockBlendOf(gKernel);
+GlyphKernel gKernel = GlyphKernel::kScalar;
+BlockBlend gBlockBlend = nullptr;
+
+BlockBlend activeBlend() {
+    if (!gBlockBlend) {
+        gKernel = kernelOfRaster();
+        gBlockBlend = blockBlendOf(gKernel);
+    }
+    return gBlockBlend;
+}
 
 int64_t max64(int64_t a, int64_t b) {
     return a > b ? a : b;
@@ -180,6 +198,7 @@ int64_t min64(int64_t a, int64_t b) {
 }  // namespace
 
 GlyphKernel glyphKernel() {
+    activeBlend();
     return gKernel;
 }
 
@@ -228,7 +247,7 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
     const bool wholeGroups = x0 + static_cast<int64_t>(lanes) <= area.right;
     const size_t straight = wholeGroups ? lanes : count & ~size_t{kGlyphLanes - 1};
     const size_t ragged = wholeGroups ? 0 : count - straight;
-    const BlockBlend blend = gBlockBlend;
+    const BlockBlend blend = activeBlend();
     const ptrdiff_t pitch = state.target->stride / 2;
     uint16_t* destination = state.target->row(static_cast<int>(y0)) + x0;
     const uint8_t* coverage =

@@ -49,8 +49,8 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
 void drawGlyphPlain(const DrawState& state, const GlyphCoverage& glyph, int64_t left, int64_t top,
                     uint16_t colour);
 
-// The blend kernel behind drawGlyph. Chosen once from the processor's features; tests force
-// each choice the machine can run.
+// The blend kernel behind drawGlyph. Chosen once, with the raster kernels (the
+// processor's best, or what ZEM_KERNEL names); tests force each choice it can run.
 enum class GlyphKernel { kScalar, kSse2, kAvx2 };
 
 GlyphKernel glyphKernel();

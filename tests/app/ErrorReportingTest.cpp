@@ -32,7 +32,9 @@ std::string expand(std::string line, const std::string& dir) {
 
 const std::vector<std::string> kUsageLines = {
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]",
-    "           [--screenshot FILE.png] [--audio-out FILE.wav] [GAME_DIR]",
+    "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
+    "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]",
     "       zem --help | --version",
 };
 

@@ -2,32 +2,13 @@
 // input: it must run without a single error report.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "support/DemoGame.h"
 #include "support/TestGame.h"
-#include "zempack/PackInputs.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 TEST(DemoGame, PlaysWithoutErrors) {
-    const fs::path demo = fs::path(ZEM_SOURCE_DIR) / "examples" / "demo";
-    std::vector<std::string> inputs;
-    for (const auto& entry : fs::directory_iterator(demo)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "zem.ini" || entry.path().extension() == ".md") continue;
-        inputs.push_back(entry.path().string());
-    }
-    std::vector<ArchiveInput> entries;
-    std::string error;
-    ASSERT_TRUE(collectEntries(inputs, PackOptions{}, entries, error)) << error;
-
     TestGame game;
-    for (const auto& e : entries) game.addEntry(e.name, e.content, e.compress);
-    std::ifstream ini(demo / "zem.ini", std::ios::binary);
-    game.setIni(std::string(std::istreambuf_iterator<char>(ini), {}));
+    addDemoGame(game);
     // Title screen, a tap to start, some steering, a long game, escape.
     const RunResult r =
         game.run(900,

@@ -7,28 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "framework/RasterGrid.h"
 #include "framework/Surface.h"
 #include "text/GlyphShader.h"
 #include "text/GlyphSpans.h"
 
 namespace {
-
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-    int in(int low, int high) {
-        return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1));
-    }
-
-  private:
-    uint64_t state_;
-};
 
 // Coverage with the padding a cached glyph has; a third of the bytes take the extremes
 // 0 and 255, where rounding differences would show first.
