@@ -55,11 +55,11 @@ std::vector<std::string> SourceWatcher::packedFiles(const std::string& folder) {
     return files;
 }
 
-bool SourceWatcher::start(const std::string& folder) {
+bool SourceWatcher::start(const std::string& folder, bool polling) {
     folder_ = folder;
     std::error_code code;
     if (!fs::is_directory(folder, code)) return false;
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (!polling) inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ >= 0)
         watchTree("");
     else

@@ -15,8 +15,9 @@ class SourceWatcher {
     SourceWatcher(const SourceWatcher&) = delete;
     SourceWatcher& operator=(const SourceWatcher&) = delete;
 
-    // Starts watching `folder`; false when it cannot be read at all.
-    bool start(const std::string& folder);
+    // Starts watching `folder`; false when it cannot be read at all. `polling` skips
+    // inotify, as on a system without it.
+    bool start(const std::string& folder, bool polling = false);
     // True once after a change to a packed file, when no further change has come for a
     // short while (editors write a file in several steps).
     bool changed();

@@ -56,8 +56,16 @@ void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count,
 }  // namespace
 
 void blit(const DrawState& state, int x, int y, const Surface& image, Rect from) {
-    Rect area;
-    if (!usable(image) || !drawArea(state, area)) return;
+    ImageBlitter(state, image).blit(x, y, from);
+}
+
+ImageBlitter::ImageBlitter(const DrawState& state, const Surface& image)
+    : state_(state), image_(image), drawable_(usable(image) && drawArea(state, area_)) {}
+
+void ImageBlitter::blit(int x, int y, Rect from) const {
+    if (!drawable_) return;
+    const Surface& image = image_;
+    const Rect& area = area_;
     // Cut the source rectangle to the image, moving the destination with it.
     int64_t sl = from.left, st = from.top;
     const int64_t sr = std::min(from.right, image.width), sb = std::min(from.bottom, image.height);
@@ -85,13 +93,13 @@ void blit(const DrawState& state, int x, int y, const Surface& image, Rect from)
     db = std::min<int64_t>(db, area.bottom);
     if (dl >= dr || dt >= db) return;
     Block block;
-    block.destination = state.target->row(static_cast<int>(dt)) + dl;
-    block.destinationStride = state.target->stride / 2;
+    block.destination = state_.target->row(static_cast<int>(dt)) + dl;
+    block.destinationStride = state_.target->stride / 2;
     block.source = image.row(static_cast<int>(st)) + sl;
     block.sourceStride = image.stride / 2;
     block.width = static_cast<int>(dr - dl);
     block.height = static_cast<int>(db - dt);
-    copyBlock(inkOf(state), block, image.colourKey);
+    copyBlock(inkOf(state_), block, image.colourKey);
 }
 
 void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from) {

@@ -10,7 +10,6 @@
 #include "storage/ResourceText.h"
 
 namespace {
-const char* const kProbeSection = "fuzz probe";
 
 // Reads the keys the runtime reads at start-up and a few odd ones.
 void readSome(const IniFile& file) {
@@ -23,10 +22,16 @@ void readSome(const IniFile& file) {
     (void)sum;
 }
 
-// Loads the file with `key`, stores a probe value, writes it back, and checks that a
-// reload with the same key finds the probe.
+// Loads the file with `key`, stores a probe value in a section of its own, writes it
+// back, and checks that a reload with the same key finds the probe. The section is new
+// (so it is written first): in a section the file already has, an entry with key "["
+// and value "]" is written as the line "[=]", which reads back as a header, and the
+// format has no escapes to prevent that.
 std::string roundTrip(const ScratchFolder& folder, const std::string& content, uint8_t key,
                       const std::string& probe) {
+    std::string probeSection = "fuzz probe";
+    while (content.find(probeSection) != std::string::npos) probeSection += '+';
+    const char* const kProbeSection = probeSection.c_str();
     folder.write("zem.ini", content);
     {
         IniFile file("zem.ini", true);
