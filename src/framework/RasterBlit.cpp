@@ -4,6 +4,7 @@
 // or written.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/Raster.h"
 #include "framework/RasterDetail.h"
@@ -53,6 +54,21 @@ void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count,
     if (end < first) end = first;
 }
 
+// An image drawn onto itself: rows go top first, and each source row is read whole
+// before any pixel of its destination row is written, so a row shifted sideways lands
+// as it was, whatever width the kernels read ahead.
+void copyOntoItself(const Ink& ink, Block block, int32_t key) {
+    std::vector<uint16_t> row(static_cast<size_t>(block.width));
+    for (int i = 0; i < block.height; ++i) {
+        std::copy_n(block.source + i * block.sourceStride, block.width, row.data());
+        Block one = block;
+        one.destination = block.destination + i * block.destinationStride;
+        one.source = row.data();
+        one.height = 1;
+        copyBlock(ink, one, key);
+    }
+}
+
 }  // namespace
 
 void blit(const DrawState& state, int x, int y, const Surface& image, Rect from) {
@@ -99,6 +115,10 @@ void ImageBlitter::blit(int x, int y, Rect from) const {
     block.sourceStride = image.stride / 2;
     block.width = static_cast<int>(dr - dl);
     block.height = static_cast<int>(db - dt);
+    if (state_.target->memory.get() == image.memory.get()) {
+        copyOntoItself(inkOf(state_), block, image.colourKey);
+        return;
+    }
     copyBlock(inkOf(state_), block, image.colourKey);
 }
 
