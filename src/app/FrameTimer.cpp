@@ -20,3 +20,7 @@ void FrameTimer::waitFrame() {
     while (static_cast<uint32_t>(clock.nowMs() - lastTick_) < period_) clock.sleepMs(1);
     lastTick_ = clock.nowMs();
 }
+
+bool FrameTimer::frameDue() const {
+    return static_cast<uint32_t>(activeClock().nowMs() - lastTick_) >= period_;
+}

@@ -12,6 +12,9 @@ class FrameTimer {
     // it is taken as the default 60 frames per second.
     void setRate(int fps);
     void waitFrame();
+    // Whether waitFrame would return at once. A host that owns the loop (a browser's
+    // frame callback) steps only then, so the wait never blocks it.
+    bool frameDue() const;
     uint16_t period() const { return period_; }
 
   private:

@@ -90,13 +90,24 @@ void SoundSystem::close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     mixer_.close();
+    outsideOutput_ = false;
     wavFile_.close();
     pumpBuffer_.clear();
     pumpBuffer_.shrink_to_fit();
 }
 
+void SoundSystem::mixOut(uint8_t* stream, size_t bytes) {
+    if (!isOpen()) {
+        std::fill(stream, stream + bytes, uint8_t{0});
+        return;
+    }
+    outsideOutput_ = true;
+    mixer_.mix(stream, bytes / mixer_.format().frameBytes());
+    wavFile_.append(stream, bytes);
+}
+
 void SoundSystem::pump() {
-    if (!headless_ || !isOpen() || pumpBuffer_.empty()) return;
+    if (!headless_ || outsideOutput_ || !isOpen() || pumpBuffer_.empty()) return;
     const uint32_t now = millisecondClock();
     const uint32_t elapsed = now - lastPumpMs_;
     lastPumpMs_ = now;

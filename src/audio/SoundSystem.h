@@ -31,6 +31,10 @@ class SoundSystem {
     bool isOpen() const { return mixer_.isOpen(); }
     // Headless: mixes what the active clock says is due since the last call.
     void pump();
+    // An output driven from outside (a browser's audio callback) fills `stream` with
+    // the next `bytes` of the mix. From its first call on, `pump` leaves the consuming
+    // to it; until then the headless pump keeps the channels moving, silently.
+    void mixOut(uint8_t* stream, size_t bytes);
 
     // The layout sounds are converted to when they load: the output's, or the usual
     // 44.1 kHz stereo while closed.
@@ -61,6 +65,7 @@ class SoundSystem {
     SDL_AudioDeviceID device_ = 0;
     WavFileWriter wavFile_;  // Written by the device callback while a device is open.
     uint32_t lastPumpMs_ = 0;
+    bool outsideOutput_ = false;       // An outside output has started pulling the mix.
     uint64_t pendingThousandths_ = 0;  // Frames * 1000 owed but not yet mixed.
     std::vector<uint8_t> pumpBuffer_;
 };

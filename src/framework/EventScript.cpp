@@ -40,7 +40,7 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         if (!parseInt(parts[0], frame) || frame < 1)
             return fail("expected FRAME KIND ARGS, and " + quoted(parts[0]) +
                         " is not a frame number (1 or more)");
-        if (frame > 4294967295L)
+        if (static_cast<unsigned long long>(frame) > 0xFFFFFFFFull)
             return fail("frame number " + quoted(parts[0]) + " is out of range");
         if (parts.size() < 2) return fail("expected FRAME KIND ARGS, and the kind is missing");
         ScriptedEvent ev;

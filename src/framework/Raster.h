@@ -45,6 +45,21 @@ void fillPolygon(const DrawState& state, const Point* points, int count, uint16_
 // Blits `source` rectangle `from` of `image` with its top-left at (x, y); pixels equal to
 // the image's colour key are skipped. `from` is cut to the image first.
 void blit(const DrawState& state, int x, int y, const Surface& image, Rect from);
+// Many blits of one image in one drawing state, each exactly as blit() draws it; the
+// state's ink, draw area and key are worked out once (tile maps draw thousands of
+// tiles a frame). Neither the state nor the image may change while it is in use.
+class ImageBlitter {
+  public:
+    ImageBlitter(const DrawState& state, const Surface& image);
+    void blit(int x, int y, Rect from) const;
+
+  private:
+    const DrawState& state_;
+    const Surface& image_;
+    Rect area_;
+    bool drawable_ = false;
+};
+
 // Stretches rectangle `from` of `image` onto `to` (16.16 sampling at pixel centres; a
 // reversed `from` mirrors).
 void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from);

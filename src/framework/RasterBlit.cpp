@@ -4,6 +4,7 @@
 // or written.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/Raster.h"
 #include "framework/RasterDetail.h"
@@ -53,11 +54,34 @@ void linearRange(int64_t a, int64_t b, int64_t low, int64_t high, int64_t count,
     if (end < first) end = first;
 }
 
+// An image drawn onto itself: rows go top first, and each source row is read whole
+// before any pixel of its destination row is written, so a row shifted sideways lands
+// as it was, whatever width the kernels read ahead.
+void copyOntoItself(const Ink& ink, Block block, int32_t key) {
+    std::vector<uint16_t> row(static_cast<size_t>(block.width));
+    for (int i = 0; i < block.height; ++i) {
+        std::copy_n(block.source + i * block.sourceStride, block.width, row.data());
+        Block one = block;
+        one.destination = block.destination + i * block.destinationStride;
+        one.source = row.data();
+        one.height = 1;
+        copyBlock(ink, one, key);
+    }
+}
+
 }  // namespace
 
 void blit(const DrawState& state, int x, int y, const Surface& image, Rect from) {
-    Rect area;
-    if (!usable(image) || !drawArea(state, area)) return;
+    ImageBlitter(state, image).blit(x, y, from);
+}
+
+ImageBlitter::ImageBlitter(const DrawState& state, const Surface& image)
+    : state_(state), image_(image), drawable_(usable(image) && drawArea(state, area_)) {}
+
+void ImageBlitter::blit(int x, int y, Rect from) const {
+    if (!drawable_) return;
+    const Surface& image = image_;
+    const Rect& area = area_;
     // Cut the source rectangle to the image, moving the destination with it.
     int64_t sl = from.left, st = from.top;
     const int64_t sr = std::min(from.right, image.width), sb = std::min(from.bottom, image.height);
@@ -85,13 +109,17 @@ void blit(const DrawState& state, int x, int y, const Surface& image, Rect from)
     db = std::min<int64_t>(db, area.bottom);
     if (dl >= dr || dt >= db) return;
     Block block;
-    block.destination = state.target->row(static_cast<int>(dt)) + dl;
-    block.destinationStride = state.target->stride / 2;
+    block.destination = state_.target->row(static_cast<int>(dt)) + dl;
+    block.destinationStride = state_.target->stride / 2;
     block.source = image.row(static_cast<int>(st)) + sl;
     block.sourceStride = image.stride / 2;
     block.width = static_cast<int>(dr - dl);
     block.height = static_cast<int>(db - dt);
-    copyBlock(inkOf(state), block, image.colourKey);
+    if (state_.target->memory.get() == image.memory.get()) {
+        copyOntoItself(inkOf(state_), block, image.colourKey);
+        return;
+    }
+    copyBlock(inkOf(state_), block, image.colourKey);
 }
 
 void blitStretched(const DrawState& state, Rect to, const Surface& image, Rect from) {

@@ -33,6 +33,12 @@
 namespace raster::detail {
 namespace {
 
+// The 256-bit registers of the AVX2 and AVX-512 descriptions.
+struct Lanes256 {
+    typedef uint16_t V __attribute__((vector_size(32)));
+    typedef int16_t S __attribute__((vector_size(32)));
+};
+
 template <class Isa>
 struct Body {
     using V = typename Isa::V;

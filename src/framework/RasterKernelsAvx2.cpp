@@ -11,9 +11,7 @@
 namespace raster::detail {
 namespace {
 
-struct Avx2 {
-    typedef uint16_t V __attribute__((vector_size(32)));
-    typedef int16_t S __attribute__((vector_size(32)));
+struct Avx2 : Lanes256 {
     static constexpr unsigned kFull = 0xFFFFFFFFu;
     static constexpr bool kMasked = false;
     static unsigned differ(V a, V b) {

@@ -14,9 +14,7 @@
 namespace raster::detail {
 namespace {
 
-struct Avx512 {
-    typedef uint16_t V __attribute__((vector_size(32)));
-    typedef int16_t S __attribute__((vector_size(32)));
+struct Avx512 : Lanes256 {
     static constexpr unsigned kFull = 0xFFFFu;
     static constexpr bool kMasked = true;
     static unsigned differ(V a, V b) {

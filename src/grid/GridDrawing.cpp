@@ -1,4 +1,5 @@
-// Drawing a tile map: the visible cell range per axis, then one blit per tile.
+// Drawing a tile map: the visible cell range per axis, then one blit per tile, all
+// through one ImageBlitter (one kernel call a tile).
 #include "grid/GridDrawing.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void drawGrid(Display& display, const GameGrid& grid, const Surface* tiles, int 
         // A strip shorter than a tile gives the rows it has; a tile that starts inside the
         // strip but reaches past its right edge is cut there.
         const int tileBottom = std::min(th, tiles->height);
+        const raster::ImageBlitter blitter(display.state(), *tiles);
         int64_t sy = rows.position;
         for (int64_t gy = rows.first; gy < rows.end; ++gy, sy += th) {
             int64_t sx = columns.position;
@@ -69,8 +71,7 @@ void drawGrid(Display& display, const GameGrid& grid, const Surface* tiles, int 
                                 tileBottom};
                 // Visible tiles start within one tile of the clip rectangle, so their
                 // positions fit an int.
-                raster::blit(display.state(), static_cast<int>(sx), static_cast<int>(sy), *tiles,
-                             from);
+                blitter.blit(static_cast<int>(sx), static_cast<int>(sy), from);
             }
         }
     }

@@ -1,5 +1,6 @@
 // The headless output: it consumes the mix at the pace of the active clock, without
-// drift, and writes what it mixed to a WAV file; an output that cannot open stays closed.
+// drift, and writes what it mixed to a WAV file; an outside output takes over from it;
+// an output that cannot open stays closed.
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
@@ -18,12 +19,18 @@ class ClockScope {
     VirtualClock clock{5000};
 };
 
-TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
+// A headless sound system on the virtual clock, writing its mix to out.wav in a temp folder.
+struct HeadlessToWav {
     ClockScope time;
     TempDir dir;
     const std::string path = dir.path() + "out.wav";
     SoundSystem system;
-    system.setHeadless(true, path);
+    HeadlessToWav() { system.setHeadless(true, path); }
+};
+
+TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
     ASSERT_TRUE(system.open(22050, 16, false, 1, 2));
     Sound sound;
     const std::vector<uint8_t> wav = pcmWav(22050, 1, 16, std::vector<int>(100, 7000));
@@ -51,11 +58,8 @@ TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
 }
 
 TEST(SoundSystem, EightBitStereoOutputIsWrittenUnsigned) {
-    ClockScope time;
-    TempDir dir;
-    const std::string path = dir.path() + "out.wav";
-    SoundSystem system;
-    system.setHeadless(true, path);
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
     ASSERT_TRUE(system.open(8000, 8, true, 0, 1));
     time.clock.sleepMs(2);
     system.pump();
@@ -67,6 +71,24 @@ TEST(SoundSystem, EightBitStereoOutputIsWrittenUnsigned) {
     EXPECT_EQ(static_cast<uint8_t>(bytes[34]), 8);   // Bits.
     EXPECT_EQ(static_cast<uint8_t>(bytes[40]), 32);  // Data bytes.
     EXPECT_EQ(bytes.substr(44), std::string(32, '\x80'));
+}
+
+// Until an outside output (the browser's audio callback) pulls, the pump consumes;
+// from then on only the outside pulls, so the mix never runs at twice the pace.
+TEST(SoundSystem, OutsideOutputTakesOverFromThePump) {
+    HeadlessToWav out;
+    auto& [time, dir, path, system] = out;
+    ASSERT_TRUE(system.open(8000, 16, false, 0, 1));
+    time.clock.sleepMs(10);
+    system.pump();  // 80 frames, before the outside starts.
+    std::vector<uint8_t> pulled(64, 0xAA);
+    system.mixOut(pulled.data(), pulled.size());  // 32 frames of silence.
+    time.clock.sleepMs(10);
+    system.pump();  // Nothing: the outside consumes now.
+    system.close();
+    EXPECT_EQ(pulled, std::vector<uint8_t>(64, 0));
+    const std::string bytes = dir.read("out.wav");
+    EXPECT_EQ(bytes.size(), 44u + (80u + 32u) * 2u);
 }
 
 TEST(SoundSystem, OutputThatCannotOpenStaysClosed) {

@@ -120,6 +120,33 @@ TEST_P(EachKernel, RotationAtExactAnglesAndImageEdges) {
     }
 }
 
+// An image that is its own render target, drawn onto itself a few pixels sideways (less
+// than a register reads ahead): each row lands as it was before the draw, as if drawn
+// from a copy, keyed or not, opaque or blended.
+TEST_P(EachKernel, ImageDrawnOntoItselfSidewaysLandsAsItWas) {
+    namespace ref = raster::reference;
+    Random random(909);
+    for (const int shift : {-17, -3, -1, 1, 2, 5, 9, 15, 16, 17}) {
+        for (const uint8_t alpha : {uint8_t{255}, uint8_t{128}}) {
+            for (const bool keyed : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "shift " << shift << ", alpha " << int{alpha}
+                                                  << (keyed ? ", keyed" : ""));
+                auto image = randomSurface(random, 61, 5, keyed);
+                auto expected = copyOf(*image);
+                const auto before = copyOf(*image);
+                DrawState state = stateOn(*image);
+                state.alpha = alpha;
+                DrawState plain = state;
+                plain.target = expected.get();
+                const Rect whole{0, 0, image->width, image->height};
+                raster::blit(state, shift, 0, *image, whole);
+                ref::blit(plain, shift, 0, *before, whole);
+                EXPECT_TRUE(samePixels(*image, *expected));
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, EachKernel,
                          ::testing::ValuesIn(raster::detail::kAllKernelChoices),
                          [](const ::testing::TestParamInfo<KernelChoice>& info) {

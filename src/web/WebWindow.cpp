@@ -1,0 +1,139 @@
+// The browser window: input queued by the page's handlers, frames drawn into the
+// page's canvas as RGBA, each channel widened by bit replication.
+#include "web/WebWindow.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "framework/Surface.h"
+
+void WebWindow::stylus(Stylus what, int x, int y) {
+    // Only a stylus put down moves or lifts, and it never leaves the screen.
+    if ((what == Stylus::Down) == stylusDown_ && what != Stylus::Move) return;
+    if (what == Stylus::Move && !stylusDown_) return;
+    InputEvent ev;
+    ev.x = std::clamp(x, 0, std::max(0, width_ - 1));
+    ev.y = std::clamp(y, 0, std::max(0, height_ - 1));
+    switch (what) {
+        case Stylus::Down:
+            ev.kind = InputEvent::Kind::StylusDown;
+            stylusDown_ = true;
+            break;
+        case Stylus::Move:
+            ev.kind = InputEvent::Kind::StylusMove;
+            break;
+        case Stylus::Up:
+            ev.kind = InputEvent::Kind::StylusUp;
+            stylusDown_ = false;
+            break;
+    }
+    pending_.push_back(ev);
+}
+
+void WebWindow::key(bool down, int code) {
+    if (code == 0) return;
+    InputEvent ev;
+    ev.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    ev.key = code;
+    pending_.push_back(ev);
+}
+
+void WebWindow::close() {
+    pending_.push_back(InputEvent{});
+}
+
+bool WebWindow::create(const std::string&, int width, int height, int) {
+    width_ = width;
+    height_ = height;
+    rgba_.assign(
+        static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4,
+        255);
+    created_ = true;
+    EM_ASM(
+        {
+            if (Module.zemPage) Module.zemPage.openCanvas($0, $1);
+        },
+        width, height);
+    return true;
+}
+
+void WebWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver) {
+    // A close delivered here destroys the window: the rest of the queue goes with it.
+    while (created_ && !pending_.empty()) {
+        const InputEvent ev = pending_.front();
+        pending_.pop_front();
+        deliver(ev);
+    }
+}
+
+void WebWindow::present(const Surface& backBuffer) {
+    if (!created_ || backBuffer.width != width_ || backBuffer.height != height_) return;
+    // Why the game could not start stands in the page, readable beside the picture.
+    if (overlayText() != shownOverlay_) {
+        shownOverlay_ = overlayText();
+        EM_ASM(
+            {
+                if (Module.zemPage) Module.zemPage.message(UTF8ToString($0));
+            },
+            shownOverlay_.c_str());
+    }
+    if (!drawEachFrame_) {
+        // Kept as it is; converted only when asked for (the end of a test run).
+        shown_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(backBuffer.row(y), width_, shown_.data() + static_cast<size_t>(y) * width_);
+        rgbaStale_ = true;
+        return;
+    }
+    toRgba(backBuffer.row(0), backBuffer.stride / 2);
+    draw();
+}
+
+void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
+    uint8_t* out = rgba_.data();
+    for (int y = 0; y < height_; ++y) {
+        const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels);
+        for (int x = 0; x < width_; ++x, out += 4) {
+            const uint16_t p = row[x];
+            const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            out[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+            out[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+            out[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+        }
+    }
+    rgbaStale_ = false;
+}
+
+void WebWindow::draw() {
+    EM_ASM(
+        {
+            if (Module.zemPage) Module.zemPage.draw($0, $1, $2);
+        },
+        rgba_.data(), width_, height_);
+}
+
+const std::vector<uint8_t>& WebWindow::rgba() {
+    if (rgbaStale_ && !shown_.empty()) {
+        toRgba(shown_.data(), width_);
+        draw();
+    }
+    return rgba_;
+}
+
+void WebWindow::destroy() {
+    if (!created_) return;
+    created_ = false;
+    pending_.clear();
+    EM_ASM({
+        if (Module.zemPage) Module.zemPage.closeCanvas();
+    });
+}
+
+void WebWindow::showFatalError(const std::string& title, const std::string& message) {
+    EM_ASM(
+        {
+            if (Module.zemPage) Module.zemPage.message(UTF8ToString($0) + ": " + UTF8ToString($1));
+        },
+        title.c_str(), message.c_str());
+}

@@ -1,0 +1,145 @@
+// The web build in a real browser: Debian's chromium, headless, driven by puppeteer-core,
+// over pages served from 127.0.0.1. The page must load without console errors, draw
+// exactly what the native runtime draws for the same frames and events, and pass taps,
+// keys and saved files through to the game, and say so when there is no game to play.
+//
+// Environment: ZEM_WEB_DEMO, ZEM_WEB_PROBE and ZEM_WEB_BROKEN are folders written by
+// scripts/web (the demo, tests/web/probe and tests/web/broken); ZEM_NATIVE is the native
+// runtime; ZEM_CHROMIUM, when set, is the browser to use instead of chromium on PATH.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { puppeteer, serveFolders, findChromium, launchChromium } from "./harness.mjs";
+
+const demoDir = process.env.ZEM_WEB_DEMO;
+const probeDir = process.env.ZEM_WEB_PROBE;
+const brokenDir = process.env.ZEM_WEB_BROKEN;
+const native = process.env.ZEM_NATIVE;
+const here = path.dirname(new URL(import.meta.url).pathname);
+
+let server, browser, base, emptyDir;
+
+before(async () => {
+  for (const [name, value] of Object.entries({ ZEM_WEB_DEMO: demoDir, ZEM_WEB_PROBE: probeDir,
+                                             ZEM_WEB_BROKEN: brokenDir, ZEM_NATIVE: native }))
+    assert.ok(value && fs.existsSync(value), `${name} must name an existing path`);
+  fs.copyFileSync(path.join(here, "demo-events.txt"), path.join(demoDir, "test-events.txt"));
+  // The runtime's page with no game beside it.
+  emptyDir = fs.mkdtempSync(path.join(os.tmpdir(), "zem-web-empty-"));
+  for (const f of ["index.html", "zem-page.js", "zem.js", "zem.wasm"])
+    fs.copyFileSync(path.join(demoDir, f), path.join(emptyDir, f));
+  server = await serveFolders({ "/demo/": demoDir, "/probe/": probeDir, "/broken/": brokenDir,
+                                "/empty/": emptyDir });
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await launchChromium(puppeteer, findChromium());
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (emptyDir) fs.rmSync(emptyDir, { recursive: true, force: true });
+});
+
+// A new page whose console errors and uncaught exceptions are collected.
+async function openPage(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("requestfailed", (r) => errors.push("request failed: " + r.url()));
+  await page.goto(url, { waitUntil: "load" });
+  return { page, errors, context };
+}
+
+const logOf = (page) => page.evaluate(() => window.zemState.log.slice());
+async function waitForLine(page, line) {
+  await page.waitForFunction((l) => window.zemState && window.zemState.log.includes(l), { timeout: 10000 }, line);
+}
+
+test("the demo page loads and plays without console errors", async () => {
+  const { page, errors, context } = await openPage(`${base}/demo/`);
+  await page.waitForFunction(() => window.zemState.running && window.zemState.width > 0, { timeout: 10000 });
+  // A few frames of the running game.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  assert.deepEqual(errors, []);
+  const shown = await page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return [c.width, c.height, getComputedStyle(c).imageRendering, c.style.display];
+  });
+  assert.deepEqual(shown, [240, 320, "pixelated", "block"]);
+  await context.close();
+});
+
+test("test mode draws exactly the native headless picture", async () => {
+  const frames = 90;
+  const { page, errors, context } = await openPage(`${base}/demo/?test=${frames}&events=test-events.txt`);
+  await page.waitForFunction(() => window.zemResult, { timeout: 30000 });
+  const web = await page.evaluate(() => window.zemResult);
+  await context.close();
+  assert.deepEqual(errors, []);
+  assert.equal(web.exitCode, 0);
+
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "zem-web-native-"));
+  try {
+    for (const f of ["zem.dat", "zem.ini"]) fs.copyFileSync(path.join(demoDir, f), path.join(work, f));
+    const shot = path.join(work, "native.png");
+    const run = spawnSync(native, ["--headless", "--log", "--frames", String(frames), "--events",
+                                   path.join(here, "demo-events.txt"), "--screenshot", shot, work],
+                          { stdio: ["ignore", "ignore", "pipe"], encoding: "utf8" });
+    assert.equal(run.status, 0);
+    const stderr = run.stderr;
+    assert.ok(web.screenshot, "the page wrote no screenshot");
+    assert.ok(Buffer.from(web.screenshot).equals(fs.readFileSync(shot)), "the pictures differ");
+    assert.deepEqual(web.console, stderr.split("\n").filter((l) => l));
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test("a tap reaches onstylusdown at its screen pixel and a key reaches onbuttondown", async () => {
+  const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
+  await waitForLine(page, "T:start none");
+  const box = await (await page.$("#screen")).boundingBox();
+  const scale = box.width / 160;
+  for (const [x, y] of [[17, 33], [0, 0], [159, 119]]) {
+    await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+    await waitForLine(page, `T:down ${x} ${y}`);
+  }
+  await page.touchscreen.tap(box.x + 40.5 * scale, box.y + 30.5 * scale);
+  await waitForLine(page, "T:down 40 30");
+  for (const [key, code] of [["KeyA", 65], ["ArrowLeft", 37], ["Enter", 13]]) {
+    await page.keyboard.press(key);
+    await waitForLine(page, `T:key ${code}`);
+  }
+  assert.deepEqual(errors, []);
+  assert.equal((await logOf(page)).filter((l) => l.startsWith("T:down")).length, 4);
+  await context.close();
+});
+
+test("a config the game wrote is read back after a reload", async () => {
+  const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
+  await waitForLine(page, "T:start none");
+  await page.keyboard.press("KeyQ");
+  await waitForLine(page, "T:key 81");
+  await page.waitForFunction(() => window.zemState.saves > 0, { timeout: 10000 });
+  await page.reload({ waitUntil: "load" });
+  await waitForLine(page, "T:start 81");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a page without a game, or with one that cannot start, says so in the page", async () => {
+  for (const [site, expected] of [["empty", /No game here: zem\.dat was not found/],
+                                  ["broken", /main\.zem/]]) {
+    const { page, context } = await openPage(`${base}/${site}/`);
+    await page.waitForFunction(() => document.getElementById("message").style.display === "block",
+                               { timeout: 10000 });
+    const text = await page.$eval("#message", (m) => m.textContent);
+    assert.match(text, expected, site);
+    await context.close();
+  }
+});
