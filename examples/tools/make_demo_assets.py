@@ -81,8 +81,9 @@ def star(x, y):
     return CLEAR
 
 
-# Bitmap font for the score: digits 0-9, 5x7, with the marker row above. Key colour is
-# the game's transparent colour (0, 0, 0); marker pixels are white.
+# Bitmap font for the score: digits 0-9, 5x7, with the marker row above. Everything but
+# the glyphs and markers is see-through (the key colour once packed); marker pixels are
+# white.
 DIGITS = {
     "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
     "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
@@ -100,11 +101,11 @@ DIGITS = {
 def digits(x, y):
     glyph, col = divmod(x, 6)  # 5 columns of glyph, 1 key column between
     if y == 0:
-        return (255, 255, 255, 255) if col < 5 and glyph < 10 else (0, 0, 0, 255)
+        return (255, 255, 255, 255) if col < 5 and glyph < 10 else CLEAR
     if y == 1 or col == 5 or glyph >= 10:
-        return (0, 0, 0, 255)
+        return CLEAR
     rows = DIGITS[str(glyph)]
-    return (255, 255, 255, 255) if rows[y - 2][col] == "1" else (0, 0, 0, 255)
+    return (255, 255, 255, 255) if rows[y - 2][col] == "1" else CLEAR
 
 
 def write_mod(name):
