@@ -26,7 +26,9 @@ target_include_directories(zem PRIVATE
     ${ZEM_WEB_DEPS}/include/freetype2
     ${ZEM_WEB_DEPS}/include/SDL2)
 # SSE2 fast paths compile to WebAssembly SIMD through emscripten's SSE headers.
-target_compile_options(zem PRIVATE -msimd128 -msse2 -fexceptions)
+# C++ exceptions (the out-of-memory guards) use WebAssembly's own exception handling:
+# calls inside a try block stay direct calls instead of going out through JavaScript.
+target_compile_options(zem PRIVATE -msimd128 -msse2 -fwasm-exceptions)
 # libxmp's header includes emscripten.h inside its extern "C" block, which C++ refuses;
 # included first, the header's guard keeps it out of there.
 target_compile_options(zem PRIVATE "SHELL:-include emscripten.h")
@@ -40,7 +42,7 @@ target_link_libraries(zem PRIVATE
     ${ZEM_WEB_DEPS}/lib/libz.a
     ${ZEM_WEB_DEPS}/lib/libSDL2.a)
 target_link_options(zem PRIVATE
-    -fexceptions
+    -fwasm-exceptions
     -sALLOW_MEMORY_GROWTH=1
     -sMODULARIZE=1
     -sEXPORT_NAME=createZem

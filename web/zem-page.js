@@ -20,8 +20,11 @@
   const gameDir = "/game";
   const userDir = gameDir + "/userdata";
 
+  // Also read by the browser test: `frames` counts the frames drawn, `audioContext` is
+  // the sound's context once it has started and `mixes` counts the mixer's pulls.
   const state = { width: 0, height: 0, ctx: null, image: null, log: [], running: false,
-                  console: [], userMessages: [], ended: false, saves: 0 };
+                  console: [], userMessages: [], ended: false, saves: 0, frames: 0,
+                  audioContext: null, mixes: 0 };
   window.zemState = state;
 
   function showMessage(text) {
@@ -45,14 +48,22 @@
       canvas.width = width;
       canvas.height = height;
       state.ctx = canvas.getContext("2d");
-      state.image = state.ctx.createImageData(width, height);
+      state.image = null;
       canvas.style.display = "block";
       fitCanvas();
     },
     draw(pointer, width, height) {
-      if (!state.image) return;
-      state.image.data.set(Module.HEAPU8.subarray(pointer, pointer + width * height * 4));
+      if (!state.ctx) return;
+      // The image is a view of the runtime's frame, drawn without a copy; made anew
+      // only when the frame moves or the memory grows (which replaces its buffer).
+      const image = state.image;
+      if (!image || image.data.buffer !== Module.HEAPU8.buffer ||
+          image.data.byteOffset !== pointer || image.width !== width || image.height !== height) {
+        state.image = new ImageData(
+            new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4), width, height);
+      }
       state.ctx.putImageData(state.image, 0, 0);
+      ++state.frames;
     },
     closeCanvas() {},
     message(text) {
@@ -71,6 +82,8 @@
   };
 
   let Module = null;
+  // The runtime's sound output as [frequency, channels, bits], all 0 while it is closed.
+  state.soundFormat = () => [0, 1, 2].map((what) => (Module ? Module._zem_web_audio(what) : 0));
 
   // Lines for the person playing ("zem: ..." on stderr) appear in the page when the
   // game cannot go on; the console gets them as warnings.
@@ -236,6 +249,7 @@
         return;
       }
       Module._zem_web_mix(buffer, n * frameBytes);
+      ++state.mixes;
       for (let c = 0; c < channels; ++c) {
         const data = out.getChannelData(c);
         if (bits === 16) {
@@ -249,6 +263,7 @@
     };
     node.connect(context.destination);
     audio = { context, node };
+    state.audioContext = context;
   }
 
   // Positions in back-buffer pixels, as the canvas is scaled.

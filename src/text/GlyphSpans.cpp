@@ -13,6 +13,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZEM_GLYPH_X86 1
+#define ZEM_GLYPH_SSE2 1
+#elif defined(__SSE2__)
+// Other targets built with SSE2 (WebAssembly SIMD) take the SSE2 kernel only.
+#include <emmintrin.h>
+#define ZEM_GLYPH_SSE2 1
 #endif
 
 namespace {
@@ -37,7 +42,7 @@ void blendBlockScalar(const GlyphBlock& b, uint16_t colour) {
     }
 }
 
-#ifdef ZEM_GLYPH_X86
+#ifdef ZEM_GLYPH_SSE2
 // The blend per channel in 16-bit lanes: every product of a channel difference and its
 // weight fits (at most 63 x 63), and the arithmetic shift rounds toward minus infinity
 // exactly as the word-wide formula does.
@@ -74,7 +79,9 @@ void blendBlockSse2(const GlyphBlock& b, uint16_t colour) {
         }
     }
 }
+#endif
 
+#ifdef ZEM_GLYPH_X86
 // The same on sixteen lanes.
 __attribute__((target("avx2"))) inline __m256i blend16(__m256i d, __m256i v, __m256i sr, __m256i sg,
                                                        __m256i sb) {
@@ -137,12 +144,15 @@ bool canRun(GlyphKernel kernel) {
     switch (kernel) {
         case GlyphKernel::kScalar:
             return true;
-#ifdef ZEM_GLYPH_X86
+#ifdef ZEM_GLYPH_SSE2
         case GlyphKernel::kSse2:
             return true;
+#endif
+#ifdef ZEM_GLYPH_X86
         case GlyphKernel::kAvx2:
             return __builtin_cpu_supports("avx2");
-#else
+#endif
+#if !defined(ZEM_GLYPH_SSE2) || !defined(ZEM_GLYPH_X86)
         default:
             return false;
 #endif
@@ -152,9 +162,11 @@ bool canRun(GlyphKernel kernel) {
 
 BlockBlend blockBlendOf(GlyphKernel kernel) {
     switch (kernel) {
-#ifdef ZEM_GLYPH_X86
+#ifdef ZEM_GLYPH_SSE2
         case GlyphKernel::kSse2:
             return blendBlockSse2;
+#endif
+#ifdef ZEM_GLYPH_X86
         case GlyphKernel::kAvx2:
             return blendBlockAvx2;
 #endif

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/Surface.h"
 
@@ -91,15 +92,17 @@ void WebWindow::present(const Surface& backBuffer) {
 }
 
 void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
+    // One 32-bit store per pixel: red, green, blue and an opaque alpha in memory
+    // order (WebAssembly is little-endian).
     uint8_t* out = rgba_.data();
     for (int y = 0; y < height_; ++y) {
         const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels);
         for (int x = 0; x < width_; ++x, out += 4) {
-            const uint16_t p = row[x];
-            const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            out[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
-            out[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
-            out[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+            const uint32_t p = row[x];
+            const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            const uint32_t word = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) |
+                                  (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
+            std::memcpy(out, &word, 4);
         }
     }
     rgbaStale_ = false;

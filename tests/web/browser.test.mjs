@@ -120,6 +120,59 @@ test("a tap reaches onstylusdown at its screen pixel and a key reaches onbuttond
   await context.close();
 });
 
+// Counts the page's animation callbacks: a span of time the page has had to run frames.
+const animationFrames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+  next(count);
+}), n);
+
+test("a hidden tab runs no frames, and frames go on once it shows again", async () => {
+  const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
+  await waitForLine(page, "T:start none");
+  await page.waitForFunction(() => window.zemState.frames > 2, { timeout: 10000 });
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                         get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  // A frame due when the tab was hidden may still have been on its way.
+  await animationFrames(page, 2);
+  const hiddenAt = await page.evaluate(() => window.zemState.frames);
+  await animationFrames(page, 30);
+  assert.equal(await page.evaluate(() => window.zemState.frames), hiddenAt);
+  await setHidden(false);
+  await page.waitForFunction((n) => window.zemState.frames > n + 2, { timeout: 10000 }, hiddenAt);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("sound starts on the first tap or key; until then the output is open and not pulled", async () => {
+  for (const start of ["tap", "key"]) {
+    const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
+    await waitForLine(page, "T:start none");
+    await animationFrames(page, 10);
+    const before = await page.evaluate(() => ({ format: window.zemState.soundFormat(),
+                                                context: window.zemState.audioContext,
+                                                mixes: window.zemState.mixes }));
+    assert.ok(before.format[0] > 0 && before.format[1] > 0 && before.format[2] > 0, start);
+    assert.equal(before.context, null, start);
+    assert.equal(before.mixes, 0, start);
+    if (start === "tap") {
+      const box = await (await page.$("#screen")).boundingBox();
+      await page.mouse.click(box.x + 1, box.y + 1);
+    } else {
+      await page.keyboard.press("KeyA");
+    }
+    await page.waitForFunction(() => window.zemState.audioContext &&
+                               window.zemState.audioContext.state === "running" &&
+                               window.zemState.mixes > 1, { timeout: 10000 });
+    assert.deepEqual(errors, [], start);
+    await context.close();
+  }
+});
+
 test("a config the game wrote is read back after a reload", async () => {
   const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
   await waitForLine(page, "T:start none");
