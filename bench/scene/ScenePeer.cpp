@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-struct ScenePeer::Parts {
+struct ScenePeer::Assets {
     int width = 0, height = 0;
     SDL_Surface* screen = nullptr;
     SDL_Surface* strip = nullptr;
@@ -18,7 +18,7 @@ struct ScenePeer::Parts {
     TTF_Font* font = nullptr;
     int ascent = 0;
 
-    ~Parts() {
+    ~Assets() {
         if (font) TTF_CloseFont(font);
         if (spriteTexture) SDL_DestroyTexture(spriteTexture);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -77,8 +77,8 @@ std::unique_ptr<ScenePeer> ScenePeer::create(int width, int height, const std::s
                                              bool rle) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     auto peer = std::unique_ptr<ScenePeer>(new ScenePeer());
-    peer->parts_ = std::make_unique<Parts>();
-    Parts& p = *peer->parts_;
+    peer->assets_ = std::make_unique<Assets>();
+    Assets& p = *peer->assets_;
     p.width = width;
     p.height = height;
     p.screen = rgb565(width, height);
@@ -102,11 +102,11 @@ std::unique_ptr<ScenePeer> ScenePeer::create(int width, int height, const std::s
 ScenePeer::~ScenePeer() = default;
 
 SDL_Surface* ScenePeer::screen() const {
-    return parts_->screen;
+    return assets_->screen;
 }
 
 void ScenePeer::text(int t) {
-    Parts& p = *parts_;
+    Assets& p = *assets_;
     const SDL_Color white{255, 255, 255, 255};
     for (int j = 0; j < 20; ++j) {
         char line[64];
@@ -122,7 +122,7 @@ void ScenePeer::text(int t) {
 }
 
 void ScenePeer::frame(int t) {
-    Parts& p = *parts_;
+    Assets& p = *assets_;
     const int w = p.width, h = p.height;
     SDL_FillRect(p.screen, nullptr, 0);
 

@@ -24,8 +24,8 @@ class ScenePeer {
 
   private:
     ScenePeer() = default;
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Assets;
+    std::unique_ptr<Assets> assets_;
 };
 
 // Lua's modulo for positive m: the result has the sign of m.

@@ -27,9 +27,9 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string w; words >> w;) parts.push_back(w);
-        if (parts.empty() || parts[0][0] == '#') continue;
+        std::vector<std::string> fields;
+        for (std::string w; words >> w;) fields.push_back(w);
+        if (fields.empty() || fields[0][0] == '#') continue;
         // Each refusal names the word it could not take.
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
@@ -37,20 +37,20 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         };
         auto quoted = [](const std::string& word) { return "\"" + word + "\""; };
         long frame = 0;
-        if (!parseInt(parts[0], frame) || frame < 1)
-            return fail("expected FRAME KIND ARGS, and " + quoted(parts[0]) +
+        if (!parseInt(fields[0], frame) || frame < 1)
+            return fail("expected FRAME KIND ARGS, and " + quoted(fields[0]) +
                         " is not a frame number (1 or more)");
         if (static_cast<unsigned long long>(frame) > 0xFFFFFFFFull)
-            return fail("frame number " + quoted(parts[0]) + " is out of range");
-        if (parts.size() < 2) return fail("expected FRAME KIND ARGS, and the kind is missing");
+            return fail("frame number " + quoted(fields[0]) + " is out of range");
+        if (fields.size() < 2) return fail("expected FRAME KIND ARGS, and the kind is missing");
         ScriptedEvent ev;
         ev.frame = static_cast<unsigned>(frame);
-        const std::string& kind = parts[1];
+        const std::string& kind = fields[1];
         std::vector<long> args;
-        for (size_t i = 2; i < parts.size(); ++i) {
+        for (size_t i = 2; i < fields.size(); ++i) {
             long v = 0;
-            if (!parseInt(parts[i], v))
-                return fail("argument " + quoted(parts[i]) + " is not an integer");
+            if (!parseInt(fields[i], v))
+                return fail("argument " + quoted(fields[i]) + " is not an integer");
             args.push_back(v);
         }
         size_t wanted = 0;
@@ -75,12 +75,13 @@ bool EventScript::parse(const std::string& text, std::string& error) {
             // Stylus positions travel as unsigned 16-bit window pixels.
             for (size_t i = 0; i < 2; ++i)
                 if (args[i] < 0 || args[i] > 65535)
-                    return fail("position " + quoted(parts[2 + i]) + " is out of range 0 to 65535");
+                    return fail("position " + quoted(fields[2 + i]) +
+                                " is out of range 0 to 65535");
             ev.event.x = static_cast<int>(args[0]);
             ev.event.y = static_cast<int>(args[1]);
         } else if (wanted == 1) {
             if (args[0] < 0 || args[0] > 65535)
-                return fail("key code " + quoted(parts[2]) + " is out of range 0 to 65535");
+                return fail("key code " + quoted(fields[2]) + " is out of range 0 to 65535");
             ev.event.key = static_cast<int>(args[0]);
         }
         events_.push_back(ev);
