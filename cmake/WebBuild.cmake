@@ -28,7 +28,7 @@ target_include_directories(zem PRIVATE
 # SSE2 fast paths compile to WebAssembly SIMD through emscripten's SSE headers.
 # C++ exceptions (the out-of-memory guards) use WebAssembly's own exception handling:
 # calls inside a try block stay direct calls instead of going out through JavaScript.
-target_compile_options(zem PRIVATE -msimd128 -msse2 -fwasm-exceptions)
+target_compile_options(zem PRIVATE -msimd128 -msse2 -mbulk-memory -fwasm-exceptions)
 # libxmp's header includes emscripten.h inside its extern "C" block, which C++ refuses;
 # included first, the header's guard keeps it out of there.
 target_compile_options(zem PRIVATE "SHELL:-include emscripten.h")
@@ -43,6 +43,7 @@ target_link_libraries(zem PRIVATE
     ${ZEM_WEB_DEPS}/lib/libSDL2.a)
 target_link_options(zem PRIVATE
     -fwasm-exceptions
+    -mbulk-memory
     -sALLOW_MEMORY_GROWTH=1
     -sMODULARIZE=1
     -sEXPORT_NAME=createZem

@@ -6,8 +6,7 @@
 // Query string: ?test=N runs N frames on the runtime's own clock (optionally with
 // &events=FILE, fetched from beside the page) and leaves the result in
 // window.zemResult: exit code, log lines, stderr lines (as `--log` prints them), the
-// back buffer as RGBA and the screenshot
-// PNG, and the time the frames took. &log=1 also collects the log outside test mode.
+// screenshot PNG of the last frame, and the time the frames took. &log=1 also collects the log outside test mode.
 "use strict";
 
 (function () {
@@ -21,10 +20,11 @@
   const userDir = gameDir + "/userdata";
 
   // Also read by the browser test: `frames` counts the frames drawn, `audioContext` is
-  // the sound's context once it has started and `mixes` counts the mixer's pulls.
+  // the sound's context once it has started, `mixes` counts the mixer's pulls and `peak`
+  // is the loudest sample handed to the sound output (0 to 1).
   const state = { width: 0, height: 0, ctx: null, image: null, log: [], running: false,
                   console: [], userMessages: [], ended: false, saves: 0, frames: 0,
-                  audioContext: null, mixes: 0 };
+                  audioContext: null, mixes: 0, peak: 0 };
   window.zemState = state;
 
   function showMessage(text) {
@@ -259,6 +259,7 @@
           const samples = Module.HEAPU8.subarray(buffer, buffer + n * channels);
           for (let i = 0; i < n; ++i) data[i] = (samples[i * channels + c] - 128) / 128;
         }
+        for (let i = 0; i < n; ++i) state.peak = Math.max(state.peak, Math.abs(data[i]));
       }
     };
     node.connect(context.destination);
@@ -339,19 +340,22 @@
     if (going) requestAnimationFrame(loop);
   }
 
-  function finishTest() {
+  // The end of a test run: its screenshot (the last frame, as the headless runtime
+  // writes it) is handed back with the log, and shown on the canvas.
+  async function finishTest() {
     const result = { exitCode: state.exitCode, elapsedMs: state.elapsedMs, log: state.log,
-                     console: state.console,
-                     width: state.width,
-                     height: state.height, rgba: null, screenshot: null };
-    const pointer = Module._zem_web_frame_rgba();
-    if (pointer) {
-      result.rgba = Array.from(Module.HEAPU8.subarray(pointer, pointer + state.width * state.height * 4));
-    }
+                     console: state.console, width: state.width, height: state.height,
+                     screenshot: null };
     try {
       result.screenshot = Array.from(Module.FS.readFile("/out/screenshot.png"));
     } catch (e) {
       result.screenshot = null;
+    }
+    if (result.screenshot && state.ctx) {
+      try {
+        const png = new Blob([new Uint8Array(result.screenshot)], { type: "image/png" });
+        state.ctx.drawImage(await createImageBitmap(png, { colorSpaceConversion: "none" }), 0, 0);
+      } catch (e) {}  // The picture is only for a person watching; the result stands.
     }
     window.zemResult = result;
   }
@@ -399,14 +403,14 @@
       state.running = false;
       if (messageBox.style.display !== "block")
         showMessage(state.userMessages.join("\n") || "The game could not start.");
-      if (testFrames > 0) finishTest();
+      if (testFrames > 0) await finishTest();
       return;
     }
     if (testFrames > 0) {
       const started = performance.now();
       Module._zem_web_run_to_end();
       state.elapsedMs = performance.now() - started;
-      finishTest();
+      await finishTest();
       return;
     }
     attachInput();

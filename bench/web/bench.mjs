@@ -2,9 +2,11 @@
 // runtime's own clock, so the frame limiter never waits) beside the native headless
 // runtime, in the same run, at 240x320 and 1280x720; then the gzip sizes of the
 // runtime's .wasm and .js.
-//   node bench.mjs SITE_DIR NATIVE_ZEM [FRAMES]
+//   node bench.mjs SITE_DIR NATIVE_ZEM [FRAMES [ROUNDS]]
 // SITE_DIR is a folder written by scripts/web. Each rate is taken from the difference
-// between a short and a long run, so start-up and loading cancel out.
+// between a short and a long run, so start-up and loading cancel out. The two sides take
+// turns over ROUNDS rounds (default 5) and each keeps its best rate, so a busy moment
+// on a shared machine weighs on neither side alone.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -12,12 +14,13 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { puppeteer, serveFolders, findChromium, launchChromium } from "../../tests/web/harness.mjs";
 
-const [site, native, framesArg] = process.argv.slice(2);
+const [site, native, framesArg, roundsArg] = process.argv.slice(2);
 if (!site || !native) {
-  console.error("usage: node bench.mjs SITE_DIR NATIVE_ZEM [FRAMES]");
+  console.error("usage: node bench.mjs SITE_DIR NATIVE_ZEM [FRAMES [ROUNDS]]");
   process.exit(2);
 }
 const frames = parseInt(framesArg || "600", 10);
+const rounds = Math.max(1, parseInt(roundsArg || "5", 10));
 const shortRun = 30;
 const sizes = [[240, 320], [1280, 720]];
 
@@ -67,12 +70,21 @@ const server = await serveFolders(mounts);
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchChromium(puppeteer, findChromium());
 try {
-  console.log(`frames per second over ${frames - shortRun} frames, frame limiter off`);
+  console.log(`frames per second over ${frames - shortRun} frames, frame limiter off, ` +
+              `best of ${rounds} alternating rounds`);
+  const best = sizes.map(() => ({ native: 0, web: 0 }));
+  for (let round = 0; round < rounds; ++round) {
+    for (let i = 0; i < sizes.length; ++i) {
+      const url = `${base}/s${i}/`;
+      const nat = rate(nativeMs(dirs[i], shortRun), nativeMs(dirs[i], frames));
+      const web = rate(await browserMs(browser, url, shortRun), await browserMs(browser, url, frames));
+      best[i].native = Math.max(best[i].native, nat);
+      best[i].web = Math.max(best[i].web, web);
+    }
+  }
   console.log("size        native   browser  browser/native");
   for (let i = 0; i < sizes.length; ++i) {
-    const url = `${base}/s${i}/`;
-    const nat = rate(nativeMs(dirs[i], shortRun), nativeMs(dirs[i], frames));
-    const web = rate(await browserMs(browser, url, shortRun), await browserMs(browser, url, frames));
+    const { native: nat, web } = best[i];
     const size = `${sizes[i][0]}x${sizes[i][1]}`.padEnd(10);
     console.log(`${size} ${nat.toFixed(0).padStart(7)} ${web.toFixed(0).padStart(9)} ${(web / nat).toFixed(2).padStart(15)}`);
   }

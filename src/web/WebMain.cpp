@@ -161,9 +161,4 @@ EMSCRIPTEN_KEEPALIVE void zem_web_mix(uint8_t* out, int bytes) {
     if (!run || !run->app || bytes <= 0) return;
     run->app->soundSystem().mixOut(out, static_cast<size_t>(bytes));
 }
-
-// The last presented back buffer as RGBA (width * height * 4 bytes), or null.
-EMSCRIPTEN_KEEPALIVE const uint8_t* zem_web_frame_rgba() {
-    return run && !run->window.rgba().empty() ? run->window.rgba().data() : nullptr;
-}
 }

@@ -79,14 +79,8 @@ void WebWindow::present(const Surface& backBuffer) {
             },
             shownOverlay_.c_str());
     }
-    if (!drawEachFrame_) {
-        // Kept as it is; converted only when asked for (the end of a test run).
-        shown_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(backBuffer.row(y), width_, shown_.data() + static_cast<size_t>(y) * width_);
-        rgbaStale_ = true;
-        return;
-    }
+    // A test run shows only its end, from the screenshot, as the headless runtime does.
+    if (!drawEachFrame_) return;
     toRgba(backBuffer.row(0), backBuffer.stride / 2);
     draw();
 }
@@ -105,7 +99,6 @@ void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
             std::memcpy(out, &word, 4);
         }
     }
-    rgbaStale_ = false;
 }
 
 void WebWindow::draw() {
@@ -114,14 +107,6 @@ void WebWindow::draw() {
             if (Module.zemPage) Module.zemPage.draw($0, $1, $2);
         },
         rgba_.data(), width_, height_);
-}
-
-const std::vector<uint8_t>& WebWindow::rgba() {
-    if (rgbaStale_ && !shown_.empty()) {
-        toRgba(shown_.data(), width_);
-        draw();
-    }
-    return rgba_;
 }
 
 void WebWindow::destroy() {

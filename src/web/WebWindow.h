@@ -25,12 +25,9 @@ class WebWindow : public Window {
     void destroy() override;
     void showFatalError(const std::string& title, const std::string& message) override;
 
-    // Off: frames are kept, not drawn, until rgba() is asked for (a test run, which
-    // wants the last picture only). On by default.
+    // Off: frames are neither converted nor drawn (a test run, which ends with the
+    // screenshot instead). On by default.
     void setDrawEachFrame(bool draw) { drawEachFrame_ = draw; }
-    // The last presented back buffer as RGBA, 4 bytes a pixel, rows top first (empty
-    // before the window was created).
-    const std::vector<uint8_t>& rgba();
 
   private:
     void toRgba(const uint16_t* pixels, int rowPixels);
@@ -38,9 +35,7 @@ class WebWindow : public Window {
 
     std::deque<InputEvent> pending_;
     std::vector<uint8_t> rgba_;
-    std::vector<uint16_t> shown_;  // The last frame while frames are not drawn.
     bool drawEachFrame_ = true;
-    bool rgbaStale_ = false;
     std::string shownOverlay_;
     int width_ = 0;
     int height_ = 0;

@@ -148,7 +148,7 @@ test("a hidden tab runs no frames, and frames go on once it shows again", async 
   await context.close();
 });
 
-test("sound starts on the first tap or key; until then the output is open and not pulled", async () => {
+test("sound starts on the first tap or key and carries the game's tone; until then the output is open and not pulled", async () => {
   for (const start of ["tap", "key"]) {
     const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
     await waitForLine(page, "T:start none");
@@ -168,6 +168,10 @@ test("sound starts on the first tap or key; until then the output is open and no
     await page.waitForFunction(() => window.zemState.audioContext &&
                                window.zemState.audioContext.state === "running" &&
                                window.zemState.mixes > 1, { timeout: 10000 });
+    // The probe's looping tone swings a quarter of full scale each way (8-bit samples of
+    // 128 +/- 64, up to the mixer's volume): silence or a garbled conversion fails here.
+    const peak = await page.evaluate(() => window.zemState.peak);
+    assert.ok(peak > 0.1 && peak <= 1, `${start}: peak ${peak}`);
     assert.deepEqual(errors, [], start);
     await context.close();
   }
