@@ -19,7 +19,7 @@ if (!site || !native) {
   console.error("usage: node bench.mjs SITE_DIR NATIVE_ZEM [FRAMES [ROUNDS]]");
   process.exit(2);
 }
-const frames = parseInt(framesArg || "600", 10);
+const frames = parseInt(framesArg || "3000", 10);
 const rounds = Math.max(1, parseInt(roundsArg || "5", 10));
 const shortRun = 30;
 const sizes = [[240, 320], [1280, 720]];
