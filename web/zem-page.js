@@ -223,10 +223,16 @@
   };
 
   // Sound starts on the first tap or key, as browsers allow; until then the runtime's
-  // output is open and consumes silently.
+  // output is open and consumes silently. A touch counts only as it ends, so a context
+  // made as a finger went down may start suspended: each later tap, click or key
+  // resumes it.
   let audio = null;
   function startAudio() {
-    if (audio || !state.running) return;
+    if (audio) {
+      if (audio.context.state === "suspended") audio.context.resume().catch(() => {});
+      return;
+    }
+    if (!state.running) return;
     const rate = Module._zem_web_audio(0), channels = Module._zem_web_audio(1),
           bits = Module._zem_web_audio(2);
     if (!rate) return;
@@ -310,6 +316,7 @@
     }, { passive: false });
     const touchEnd = (e) => {
       e.preventDefault();
+      if (e.type === "touchend") startAudio();
       const t = touchOf(e);
       if (!t) return;
       touchId = null;

@@ -148,8 +148,8 @@ test("a hidden tab runs no frames, and frames go on once it shows again", async 
   await context.close();
 });
 
-test("sound starts on the first tap or key and carries the game's tone; until then the output is open and not pulled", async () => {
-  for (const start of ["tap", "key"]) {
+test("sound starts on the first tap, touch or key, carries the game's tone and resumes at a later one; until then the output is open and not pulled", async () => {
+  for (const start of ["click", "touch", "key"]) {
     const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
     await waitForLine(page, "T:start none");
     await animationFrames(page, 10);
@@ -159,12 +159,17 @@ test("sound starts on the first tap or key and carries the game's tone; until th
     assert.ok(before.format[0] > 0 && before.format[1] > 0 && before.format[2] > 0, start);
     assert.equal(before.context, null, start);
     assert.equal(before.mixes, 0, start);
-    if (start === "tap") {
-      const box = await (await page.$("#screen")).boundingBox();
-      await page.mouse.click(box.x + 1, box.y + 1);
-    } else {
-      await page.keyboard.press("KeyA");
-    }
+    const box = await (await page.$("#screen")).boundingBox();
+    const gesture = async () => {
+      if (start === "click") {
+        await page.mouse.click(box.x + 1, box.y + 1);
+      } else if (start === "touch") {
+        await page.touchscreen.tap(box.x + 1, box.y + 1);
+      } else {
+        await page.keyboard.press("KeyA");
+      }
+    };
+    await gesture();
     await page.waitForFunction(() => window.zemState.audioContext &&
                                window.zemState.audioContext.state === "running" &&
                                window.zemState.mixes > 1, { timeout: 10000 });
@@ -172,6 +177,11 @@ test("sound starts on the first tap or key and carries the game's tone; until th
     // 128 +/- 64, up to the mixer's volume): silence or a garbled conversion fails here.
     const peak = await page.evaluate(() => window.zemState.peak);
     assert.ok(peak > 0.1 && peak <= 1, `${start}: peak ${peak}`);
+    // A context the browser holds suspended (one made before a touch ended, say) runs
+    // again at the next gesture.
+    await page.evaluate(() => window.zemState.audioContext.suspend());
+    await gesture();
+    await page.waitForFunction(() => window.zemState.audioContext.state === "running", { timeout: 10000 });
     assert.deepEqual(errors, [], start);
     await context.close();
   }
