@@ -32,12 +32,16 @@
     messageBox.style.display = "block";
   }
 
+  // The largest whole scale in the screen's own pixels: on a phone, whose CSS pixel is
+  // two or three of them, the picture fills much more of the screen than whole CSS
+  // pixels would let it.
   function fitCanvas() {
     if (!state.width) return;
-    const scale = Math.max(1, Math.floor(Math.min(innerWidth / state.width,
-                                                  innerHeight / state.height)));
-    canvas.style.width = state.width * scale + "px";
-    canvas.style.height = state.height * scale + "px";
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(innerWidth * ratio / state.width,
+                                                  innerHeight * ratio / state.height)));
+    canvas.style.width = state.width * scale / ratio + "px";
+    canvas.style.height = state.height * scale / ratio + "px";
   }
 
   // What the runtime calls back (see WebWindow and WebMain).

@@ -115,8 +115,19 @@ test("a tap reaches onstylusdown at its screen pixel and a key reaches onbuttond
     await page.keyboard.press(key);
     await waitForLine(page, `T:key ${code}`);
   }
-  assert.deepEqual(errors, []);
   assert.equal((await logOf(page)).filter((l) => l.startsWith("T:down")).length, 4);
+
+  // A phone 300 CSS pixels wide, two screen pixels each: 600 screen pixels across hold
+  // the 160-pixel game three times, 240 CSS pixels wide (whole CSS pixels: only once).
+  await page.setViewport({ width: 300, height: 640, deviceScaleFactor: 2 });
+  await page.waitForFunction(() => document.getElementById("screen").style.width === "240px");
+  const phone = await (await page.$("#screen")).boundingBox();
+  for (const [x, y] of [[18, 34], [158, 118]]) {
+    await page.touchscreen.tap(phone.x + (x + 0.5) * 1.5, phone.y + (y + 0.5) * 1.5);
+    await waitForLine(page, `T:down ${x} ${y}`);
+  }
+  assert.equal((await logOf(page)).filter((l) => l.startsWith("T:down")).length, 6);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
