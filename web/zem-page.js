@@ -42,6 +42,9 @@
                                                   innerHeight * ratio / state.height)));
     canvas.style.width = state.width * scale / ratio + "px";
     canvas.style.height = state.height * scale / ratio + "px";
+    // Centred on whole screen pixels, so that every game pixel is as wide as the next.
+    canvas.style.left = Math.max(0, Math.floor((innerWidth * ratio - state.width * scale) / 2)) / ratio + "px";
+    canvas.style.top = Math.max(0, Math.floor((innerHeight * ratio - state.height * scale) / 2)) / ratio + "px";
   }
 
   // What the runtime calls back (see WebWindow and WebMain).
