@@ -28,6 +28,8 @@ target_include_directories(zem PRIVATE
 # SSE2 fast paths compile to WebAssembly SIMD through emscripten's SSE headers.
 # C++ exceptions (the out-of-memory guards) use WebAssembly's own exception handling:
 # calls inside a try block stay direct calls instead of going out through JavaScript.
+# Bulk memory makes large copies and fills single WebAssembly instructions; without it
+# each one goes out to JavaScript.
 target_compile_options(zem PRIVATE -msimd128 -msse2 -mbulk-memory -fwasm-exceptions)
 # libxmp's header includes emscripten.h inside its extern "C" block, which C++ refuses;
 # included first, the header's guard keeps it out of there.
