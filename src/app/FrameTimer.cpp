@@ -18,7 +18,11 @@ void FrameTimer::setRate(int fps) {
 void FrameTimer::waitFrame() {
     Clock& clock = activeClock();
     while (static_cast<uint32_t>(clock.nowMs() - lastTick_) < period_) clock.sleepMs(1);
-    lastTick_ = clock.nowMs();
+    const uint32_t now = clock.nowMs();
+    // Catching up counts from when the frame was due, unless it is a whole period late
+    // (a stall, a hidden tab): then from now, without a burst of frames after it.
+    const bool onTime = static_cast<uint32_t>(now - lastTick_) < 2u * period_;
+    lastTick_ = catchUp_ && onTime ? lastTick_ + period_ : now;
 }
 
 bool FrameTimer::frameDue() const {

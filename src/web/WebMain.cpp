@@ -84,6 +84,9 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     if (run->testMode) {
         setActiveClock(&run->testClock);
         run->window.setDrawEachFrame(false);
+    } else {
+        // Frames come from the page's animation callbacks, at the display's rate.
+        FrameTimer::instance().setCatchUp(true);
     }
     // The browser's audio callback pulls the mix once sound may start; until then the
     // output is open and consumes silently.
