@@ -1,4 +1,5 @@
-// RGB565 colour packing shared by the settings and the script functions.
+// RGB565 colour packing shared by the settings and the script functions, and its
+// widening back to 8-bit channels for pictures shown or written.
 #pragma once
 
 #include <cstdint>
@@ -10,4 +11,15 @@ inline uint16_t packColour(int32_t red, int32_t green, int32_t blue) {
                            ((static_cast<uint32_t>(green) & 0xFCu) << 3) |
                            (static_cast<uint32_t>(blue >> 3));
     return static_cast<uint16_t>(value);
+}
+
+// The 8-bit channels of an RGB565 colour, each widened by repeating its top bits, so
+// that full scale stays full scale (31 and 63 become 255).
+struct Rgb8 {
+    uint8_t red, green, blue;
+};
+inline Rgb8 unpackColour(uint16_t colour) {
+    const unsigned r = colour >> 11, g = (colour >> 5) & 0x3F, b = colour & 0x1F;
+    return {static_cast<uint8_t>((r << 3) | (r >> 2)), static_cast<uint8_t>((g << 2) | (g >> 4)),
+            static_cast<uint8_t>((b << 3) | (b >> 2))};
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/Colour.h"
 #include "framework/Surface.h"
 
 namespace {
@@ -39,10 +40,10 @@ bool writePng(const std::string& path, const Surface& surface) {
         rows[static_cast<size_t>(y)] = out;
         const uint16_t* in = surface.row(y);
         for (int x = 0; x < surface.width; ++x) {
-            const unsigned r = (in[x] >> 11) & 0x1F, g = (in[x] >> 5) & 0x3F, b = in[x] & 0x1F;
-            out[3 * x] = static_cast<png_byte>((r << 3) | (r >> 2));
-            out[3 * x + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
-            out[3 * x + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
+            const Rgb8 c = unpackColour(in[x]);
+            out[3 * x] = c.red;
+            out[3 * x + 1] = c.green;
+            out[3 * x + 2] = c.blue;
         }
     }
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Colour.h"
 #include "framework/Surface.h"
 
 void WebWindow::stylus(Stylus what, int x, int y) {
@@ -92,10 +93,9 @@ void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
     for (int y = 0; y < height_; ++y) {
         const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels);
         for (int x = 0; x < width_; ++x, out += 4) {
-            const uint32_t p = row[x];
-            const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            const uint32_t word = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) |
-                                  (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
+            const Rgb8 c = unpackColour(row[x]);
+            const uint32_t word = c.red | (uint32_t{c.green} << 8) | (uint32_t{c.blue} << 16) |
+                                  0xFF000000u;
             std::memcpy(out, &word, 4);
         }
     }
