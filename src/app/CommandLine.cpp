@@ -178,7 +178,8 @@ int runZem(const std::vector<std::string>& args) {
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(args, cl, error)) {
-        std::fprintf(stderr, "zem: %s\n%s", error.c_str(), kZemUsage);
+        printUserLine("%s", error.c_str());
+        std::fputs(kZemUsage, stderr);
         return 2;
     }
     if (cl.help) {
@@ -191,7 +192,7 @@ int runZem(const std::vector<std::string>& args) {
     }
     if (!cl.watchDir.empty()) {
         if (!isDirectory(cl.watchDir)) {
-            std::fprintf(stderr, "zem: no such source folder %s\n", cl.watchDir.c_str());
+            printUserLine("no such source folder %s", cl.watchDir.c_str());
             return 2;
         }
         // Without a GAME_DIR the source folder is played in place.
@@ -199,25 +200,25 @@ int runZem(const std::vector<std::string>& args) {
     }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {
-            std::fprintf(stderr, "zem: no such game folder %s\n", cl.gameDir.c_str());
+            printUserLine("no such game folder %s", cl.gameDir.c_str());
             return 2;
         }
         setExecutableDirectory(cl.gameDir);
     }
     for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath, &cl.recordPath}) {
         if (!output->empty() && !folderExistsFor(*output)) {
-            std::fprintf(stderr, "zem: no folder for %s\n", output->c_str());
+            printUserLine("no folder for %s", output->c_str());
             return 2;
         }
     }
     EventScript events;
     if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {
-        std::fprintf(stderr, "zem: %s\n", error.c_str());
+        printUserLine("%s", error.c_str());
         return 2;
     }
     InputRecorder recorder;
     if (!cl.recordPath.empty() && !recorder.open(cl.recordPath)) {
-        std::fprintf(stderr, "zem: cannot write %s\n", cl.recordPath.c_str());
+        printUserLine("cannot write %s", cl.recordPath.c_str());
         return 2;
     }
 

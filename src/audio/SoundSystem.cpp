@@ -8,6 +8,7 @@
 #include <new>
 
 #include "common/Clock.h"
+#include "common/UserMessage.h"
 
 namespace {
 constexpr size_t kPumpBlockFrames = 4096;
@@ -36,7 +37,7 @@ bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, 
     format.bits = bits;
     if (!mixer_.open(format, musicChannels, soundChannels)) return false;
     if (!wavPath_.empty() && !wavFile_.open(wavPath_, format))
-        std::fprintf(stderr, "zem: cannot write audio to %s\n", wavPath_.c_str());
+        printUserLine("cannot write audio to %s", wavPath_.c_str());
     if (headless_) {
         try {
             pumpBuffer_.resize(kPumpBlockFrames * format.frameBytes());

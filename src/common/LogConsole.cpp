@@ -1,10 +1,13 @@
-// Showing log records on a terminal: kind prefixes, tag removal, folding of repeats.
+// Showing log records on a terminal: kind prefixes, tag removal, folding of repeats, and
+// every line escaped, since a game writes much of what the log holds.
 #include "common/LogConsole.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
+
+#include "common/TerminalText.h"
 
 namespace {
 const char* prefixOf(LogKind kind) {
@@ -43,8 +46,7 @@ std::unique_ptr<LogConsole>& installed() {
 }  // namespace
 
 void LogConsole::writeLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
+    writeTerminalLine(out_, line);
 }
 
 void LogConsole::write(const LogRecord& record) {

@@ -1,6 +1,6 @@
-// The user-message lines: formatted into a fixed buffer, kept on one line, written once
-// each, with their repeat counts at the end. Memory running out loses the line, never
-// the process.
+// The user-message lines: formatted into a fixed buffer, kept on one line, escaped for
+// the terminal, written once each, with their repeat counts at the end. Memory running
+// out loses the line, never the process.
 #include "common/UserMessage.h"
 
 #include <cstdarg>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/LogSink.h"
+#include "common/TerminalText.h"
 
 namespace {
 struct Told {
@@ -37,7 +38,7 @@ void writeLine(LogKind kind, const char* text) {
     if (logConsoleInstalled()) {
         emitLogRecord(LogRecord{kind, LogRecord::Role::User, line});
     } else {
-        std::fprintf(stderr, "%s\n", line);
+        writeTerminalLine(stderr, line);
     }
 }
 
@@ -62,6 +63,16 @@ void tell(LogKind kind, const char* format, va_list args) {
     writeLine(kind, text);
 }
 }  // namespace
+
+void printUserLine(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fputs("zem: ", stderr);
+    writeTerminalLine(stderr, text);
+}
 
 void tellUser(const char* format, ...) {
     va_list args;

@@ -3,12 +3,17 @@
 // the game's own log texts, so what a game sees stays the same. Each distinct line is
 // written once; how often it came back is told once at the end of the run. With `--log`
 // the line goes through the log console instead, in its place among the log lines.
+// Whatever the text holds, the terminal gets it escaped (common/TerminalText.h).
 #pragma once
 
 // Writes "zem: TEXT" as one line on stderr: an error.
 void tellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for something the game survives unharmed or that may be intended: a warning.
 void warnUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes "zem: TEXT" on stderr at once, every time, past the log console: for the command
+// line's own errors, before or after a run.
+void printUserLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes the repeat counts ("zem: that error happened 598 more times") and forgets every
 // line, so that the next run starts afresh. Called at the end of a run.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/UserMessage.h"
 #include "framework/PngWriter.h"
 
 int Game::run(Window& window) {
@@ -64,7 +65,7 @@ void Game::shutdown() {
     running_ = false;
     if (!screenshotPath_.empty() && display_ &&
         !writePng(screenshotPath_, display_->backBuffer())) {
-        std::fprintf(stderr, "zem: cannot write screenshot %s\n", screenshotPath_.c_str());
+        printUserLine("cannot write screenshot %s", screenshotPath_.c_str());
         screenshotFailed_ = true;
     }
     onEnd();

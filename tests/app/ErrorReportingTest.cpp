@@ -106,6 +106,16 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"zem: cannot load font 0 from big.ttf: not in zem.dat, or not a TrueType font",
           "zem: cannot open resource story.txt: zem.dat has no such entry"},
          0},
+        {"terminal controls in an error text",
+         {{{"main.zem", "function onmainloop() end\nerror('\\27]0;title\\7\\27[2J')\n"}}, {}},
+         {"--frames", "3"},
+         {"zem: main.zem:2: \\033]0;title\\x07\\033[2J"},
+         1},
+        {"binary junk in main.zem",
+         {{{"main.zem", "x = 1\n\xff\xfe\n"}}, {}},
+         {"--frames", "3"},
+         {"zem: main.zem:2: unexpected symbol near '\\xff'"},
+         1},
         {"no onmainloop",
          {{{"main.zem", "x = 1\n"}}, {}},
          {"--frames", "3"},
@@ -264,5 +274,21 @@ TEST(ErrorReporting, LogShowsEachLineOnceWithItsKindAndFoldsRepeats) {
     EXPECT_EQ(linesStarting(trace, "trace: REALLOCATE SURFACES FROM 0 TO 6"),
               std::vector<std::string>{"trace: REALLOCATE SURFACES FROM 0 TO 6"})
         << trace.err;
+}
+
+TEST(ErrorReporting, LogLinesShowWhatTheGameWroteEscaped) {
+    TempDir dir;
+    lay(dir, {{{"main.zem",
+                "addconsole('\\27[31mred\\7 caf\\195\\169')\n"
+                "function onmainloop() error('\\27[2J', 0) end\n"}},
+              {}});
+    const ProgramResult r = runProgram("zem", {"--headless", "--frames", "2", "--log", dir.path()});
+    EXPECT_EQ(linesStarting(r, "info: \\033"),
+              std::vector<std::string>{"info: \\033[31mred\\x07 caf\xc3\xa9"})
+        << r.err;
+    EXPECT_EQ(linesStarting(r, "error: ONGAMELOOP"),
+              std::vector<std::string>{"error: ONGAMELOOP ERROR \\033[2J"});
+    EXPECT_EQ(linesStarting(r, "zem: "), std::vector<std::string>{"zem: \\033[2J"});
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
 }
 }  // namespace
