@@ -99,6 +99,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.f12Screenshots = key == "f12";
         } else if (a == "--unsafe-lua") {
             out.unsafeLua = true;
+        } else if (a == "--no-network") {
+            out.noNetwork = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -145,6 +147,7 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     options.audioOutPath = cl.audioOutPath;
     options.watchDir = cl.watchDir;
     options.unsafeLua = cl.unsafeLua;
+    options.noNetwork = cl.noNetwork;
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
         tellUser("%s", app.settingsError().c_str());

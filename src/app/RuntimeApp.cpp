@@ -41,7 +41,8 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options)
+    : libraries_{options.unsafeLua, !options.noNetwork} {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
@@ -155,7 +156,7 @@ void RuntimeApp::scriptFrame(Display* d) {
     if (!scriptHost_) {
         scriptHost_ =
             std::make_unique<ScriptHost>(settings_.transparentColor, d, &soundSystem_, &keyList(),
-                                         &settings_.ignoreIncludeList, unsafeLua_);
+                                         &settings_.ignoreIncludeList, libraries_);
         scriptHost_->loadMainScript();
         noteStartFailure();
     }

@@ -8,6 +8,7 @@
 
 #include "audio/SoundSystem.h"
 #include "framework/Game.h"
+#include "script/LuaLibraries.h"
 
 class ScriptHost;
 class SourceWatcher;
@@ -20,6 +21,7 @@ struct RuntimeOptions {
     // in the same window whenever a file in it changes (empty: no watching).
     std::string watchDir;
     bool unsafeLua = false;  // The script host opens Lua's library without the sandbox.
+    bool noNetwork = false;  // The game's socket and MIME libraries only refuse.
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -84,5 +86,5 @@ class RuntimeApp : public Game {
     bool firstFrame_ = true;
     std::string settingsError_;
     std::string startFailure_;
-    bool unsafeLua_ = false;
+    LuaLibraryOptions libraries_;
 };

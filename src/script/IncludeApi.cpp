@@ -1,5 +1,6 @@
 // The script function include: loads a further script from zem.dat and runs it at
-// once in the same Lua state, unless the settings' ignore list names it.
+// once in the same Lua state, unless the settings' ignore list names it. In the sandbox
+// a precompiled script is refused.
 #include <cctype>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "common/UserMessage.h"
 #include "script/LuaArgs.h"
+#include "script/PrecompiledChunks.h"
 #include "script/Report.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
@@ -60,6 +62,14 @@ bool includeScript(lua_State* L, const ArgText& name) {
         }
         rememberChunkFile(chunkName, fileName);
         const char* text = bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data());
+        if (!ScriptHost::current()->libraries.unsafe && isPrecompiledChunk(text, bytes->size())) {
+            // Told here, without Lua: nothing of it reaches the Lua stack.
+            const std::string why = precompiledRefusal(fileName.c_str());
+            reportPair(kReportError, "SCRIPT %s NOT LOADED! %s", "ERR||SCRIPT %s NOT LOADED! %s",
+                       fileName.c_str(), why.c_str());
+            tellUser("%s", why.c_str());
+            return false;
+        }
         status = luaL_loadbuffer(L, text, bytes->size(), chunkName.c_str());
     }
     if (status == 0) status = pcallNotingTraceback(L, 0, 0);

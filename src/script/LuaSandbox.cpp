@@ -1,6 +1,7 @@
 // The sandboxed loaders of a game's Lua state: dofile, loadfile and require's Lua
 // searcher read files only below the game folder, walking the path one folder at a time
-// without following links; package.loadlib and the C searchers only refuse.
+// without following links, and compile only source text; package.loadlib and the C
+// searchers only refuse.
 #include "script/LuaSandbox.h"
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
+#include "script/PrecompiledChunks.h"
 
 namespace {
 constexpr const char* kNoNativeCode =
@@ -107,15 +109,22 @@ GameFileResult readGameFile(const std::string& path, std::vector<char>& bytes) {
     }
 }
 
+// How loading a game file went: Lua's status (the function or the message is pushed),
+// and whether the sandbox refused the path or the bytes.
+struct GameFileLoad {
+    int status = LUA_ERRFILE;
+    bool refusedPath = false;
+    bool precompiled = false;
+};
+
 // Compiles the game file `name` as luaL_loadfile would (chunk "@name", a first line
-// starting with '#' skipped): pushes the function, or the error message, and returns
-// Lua's status; `refusal` tells whether the sandbox refused the path. The C++ objects
-// here live only across luaL_loadbuffer, which never raises.
-int loadGameFile(lua_State* L, const char* name, bool* refusal = nullptr) {
+// starting with '#' skipped), refusing precompiled chunks. The C++ objects here live
+// only across luaL_loadbuffer, which never raises.
+GameFileLoad loadGameFile(lua_State* L, const char* name) {
     lua_pushfstring(L, "@%s", name);
     const int chunkName = lua_gettop(L);
     GameFileResult result;
-    int status = LUA_ERRFILE;
+    GameFileLoad load;
     try {
         std::vector<char> bytes;
         result = readGameFile(name, bytes);
@@ -125,18 +134,24 @@ int loadGameFile(lua_State* L, const char* name, bool* refusal = nullptr) {
                 // The first line goes, its line end stays, so line numbers hold.
                 while (skip < bytes.size() && bytes[skip] != '\n') ++skip;
             }
-            status = luaL_loadbuffer(L, bytes.data() + skip, bytes.size() - skip,
-                                     lua_tostring(L, chunkName));
+            load.precompiled = isPrecompiledChunk(bytes.data() + skip, bytes.size() - skip);
+            if (!load.precompiled)
+                load.status = luaL_loadbuffer(L, bytes.data() + skip, bytes.size() - skip,
+                                              lua_tostring(L, chunkName));
         }
     } catch (const std::bad_alloc&) {
         result = failed(ENOMEM);
     }
-    if (refusal) *refusal = result.refusal != nullptr;
+    load.refusedPath = result.refusal != nullptr;
     if (!result.ok)
         lua_pushfstring(L, "cannot open %s: %s", name,
                         result.refusal ? result.refusal : std::strerror(result.error));
+    if (load.precompiled) {
+        load.status = LUA_ERRSYNTAX;
+        pushPrecompiledRefusal(L, name);
+    }
     lua_remove(L, chunkName);
-    return status;
+    return load;
 }
 
 // Standard input is no file of the game folder.
@@ -147,9 +162,13 @@ int refuseStandardInput(lua_State* L) {
     return LUA_ERRFILE;
 }
 
+// A refused chunk is told to the person running the game where it is answered with nil,
+// which a game may drop unseen; where it is raised, it is told like any other error.
 int sandboxLoadfile(lua_State* L) {
     const char* name = luaL_optstring(L, 1, nullptr);
-    if ((name ? loadGameFile(L, name) : refuseStandardInput(L)) == 0) return 1;
+    const GameFileLoad load = name ? loadGameFile(L, name) : GameFileLoad{refuseStandardInput(L)};
+    if (load.status == 0) return 1;
+    if (load.precompiled) tellUser("%s", lua_tostring(L, -1));
     lua_pushnil(L);
     lua_insert(L, -2);
     return 2;
@@ -158,7 +177,7 @@ int sandboxLoadfile(lua_State* L) {
 int sandboxDofile(lua_State* L) {
     const char* name = luaL_optstring(L, 1, nullptr);
     const int before = lua_gettop(L);
-    if ((name ? loadGameFile(L, name) : refuseStandardInput(L)) != 0) lua_error(L);
+    if ((name ? loadGameFile(L, name).status : refuseStandardInput(L)) != 0) lua_error(L);
     lua_call(L, 0, LUA_MULTRET);
     return lua_gettop(L) - before;
 }
@@ -185,8 +204,9 @@ int sandboxLuaSearcher(lua_State* L) {
     while ((path = pushNextTemplate(L, path)) != nullptr) {
         const char* fileName = luaL_gsub(L, lua_tostring(L, -1), "?", name);
         lua_remove(L, -2);
-        bool refusal = false;
-        const int status = loadGameFile(L, fileName, &refusal);
+        const GameFileLoad load = loadGameFile(L, fileName);
+        const bool refusal = load.refusedPath;
+        const int status = load.status;
         if (status == 0) return 1;
         if (status != LUA_ERRFILE)
             luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", module, fileName,
@@ -221,6 +241,10 @@ int refuseNativeModule(lua_State* L) {
 
 void applyLuaSandbox(lua_State* L) {
     const int top = lua_gettop(L);
+    lua_pushcfunction(L, sandboxLoad);
+    lua_setglobal(L, "load");
+    lua_pushcfunction(L, sandboxLoadstring);
+    lua_setglobal(L, "loadstring");
     lua_pushcfunction(L, sandboxDofile);
     lua_setglobal(L, "dofile");
     lua_pushcfunction(L, sandboxLoadfile);

@@ -5,8 +5,9 @@
 #include <lua.hpp>
 
 // Replaces, in a state whose base and package libraries are open: package.loadlib and
-// the C searchers of require (both then answer with a clear refusal), and dofile,
-// loadfile and require's Lua searcher by versions that read only regular files below
-// the game folder (relative paths start there; '..' and links are refused). Raises only
-// when memory runs out, so it is called inside a protected call.
+// the C searchers of require (both then answer with a clear refusal), dofile, loadfile
+// and require's Lua searcher by versions that read only regular files below the game
+// folder (relative paths start there; '..' and links are refused), and load and
+// loadstring; none of them compiles a precompiled chunk. Raises only when memory runs
+// out, so it is called inside a protected call.
 void applyLuaSandbox(lua_State* L);

@@ -14,55 +14,16 @@
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "framework/Display.h"
-#include "script/LuaSandbox.h"
+#include "script/PrecompiledChunks.h"
 #include "script/Report.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/StartFailure.h"
 #include "storage/ResourceArchive.h"
 
-// The Debian LuaSocket headers include a compat.h that is not shipped; the two cores
-// keep the 2.0 interface, so declaring them here is enough.
-extern "C" {
-int luaopen_socket_core(lua_State* L);
-int luaopen_mime_core(lua_State* L);
-}
-
 ScriptHost* ScriptHost::currentHost = nullptr;
 
 namespace {
-// Opens one library as a global, the way lua.c does, leaving the stack as it was.
-void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
-    lua_pushcfunction(L, open);
-    lua_pushstring(L, name);
-    lua_call(L, 1, 0);
-}
-
-// Opens a core that returns its module table and stores it under a global name.
-void openCoreAsGlobal(lua_State* L, lua_CFunction open, const char* global) {
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, open);
-    lua_call(L, 0, 1);
-    lua_setglobal(L, global);
-    lua_settop(L, top);
-}
-
-// Opens every library inside one protected call: a failure there (for instance no
-// memory) leaves a host without those libraries instead of ending the process. The
-// argument says whether the sandbox restricts them.
-int openLibraries(lua_State* L) {
-    const bool sandboxed = *static_cast<const bool*>(lua_touserdata(L, 1));
-    openLibrary(L, luaopen_base, "");
-    openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
-    openLibrary(L, luaopen_string, LUA_STRLIBNAME);
-    openLibrary(L, luaopen_table, LUA_TABLIBNAME);
-    openCoreAsGlobal(L, luaopen_socket_core, "socket");
-    openCoreAsGlobal(L, luaopen_mime_core, "mime");
-    openLibrary(L, luaopen_package, LUA_LOADLIBNAME);
-    if (sandboxed) applyLuaSandbox(L);
-    return 0;
-}
-
 // Registers the script functions as globals, inside a protected call so that running
 // out of memory there cannot end the process.
 struct Registration {
@@ -171,8 +132,10 @@ bool globalIsFunction(lua_State* L, const char* name) {
 }  // namespace
 
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
-                       const KeyList* keys, const std::string* ignoreList, bool unsafeLua)
-    : soundSystem(sound),
+                       const KeyList* keys, const std::string* ignoreList,
+                       LuaLibraryOptions libraryOptions)
+    : libraries(libraryOptions),
+      soundSystem(sound),
       transparentColor(transparentColour),
       keyList(keys),
       ignoreIncludeList(ignoreList) {
@@ -186,8 +149,8 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
 
     luaState = luaL_newstate();
     if (luaState) {
-        bool sandboxed = !unsafeLua;
-        if (lua_cpcall(luaState, openLibraries, &sandboxed) != 0) {
+        LuaLibraryOptions options = libraries;
+        if (lua_cpcall(luaState, openLuaLibraries, &options) != 0) {
             DebugLog::instance().addKindLine(LogKind::Error, "CANNOT OPEN LIBRARIES! %s",
                                              errorText(luaState));
             lua_pop(luaState, 1);
@@ -246,9 +209,20 @@ void ScriptHost::loadMainScript() {
     DebugLog& log = DebugLog::instance();
     lua_State* L = luaState;
     rememberChunkFile("MAIN.ZEM", "main.zem");
+    bool damaged = false;
     const bool extracted = extractEntry("main.zem", [&](const uint8_t* data, uint32_t size) {
         log.addLine(0, "MAIN SCRIPT EXTRACTED!");
+        // Only an expansion that failed hands on no bytes at all; the game then gets the
+        // empty chunk it has always got, and the person running it is told.
+        damaged = data == nullptr;
         const char* bytes = data ? reinterpret_cast<const char*>(data) : "";
+        if (!libraries.unsafe && isPrecompiledChunk(bytes, size)) {
+            const std::string why = precompiledRefusal("main.zem");
+            reportPair(kReportError, "MAIN SCRIPT NOT LOADED! %s",
+                       "ERR||MAIN SCRIPT NOT LOADED: %s", why.c_str());
+            cannotStart(why);
+            return;
+        }
         if (luaL_loadbuffer(L, bytes, size, "MAIN.ZEM") != 0) {
             reportPair(kReportError, "MAIN SCRIPT NOT LOADED! %s",
                        "ERR||MAIN SCRIPT NOT LOADED: %s", errorText(L));
@@ -262,6 +236,8 @@ void ScriptHost::loadMainScript() {
     if (!extracted) {
         log.addKindLine(LogKind::Error, "CANNOT EXTRACT MAIN SCRIPT!");
         cannotStart(whyMainScriptIsMissing());
+    } else if (damaged) {
+        cannotStart("main.zem in zem.dat is damaged (it does not expand)");
     }
 }
 
@@ -295,7 +271,9 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             } else {
                 reportPair(kReportError, "FATAL: onmainloop function not found!",
                            "ERR||FATAL: onmainloop function not found!");
-                warnUser("main.zem defines no function onmainloop, so nothing runs each frame");
+                // A damaged main.zem ran as an empty chunk: what was said of it says why.
+                if (startFailure.empty())
+                    warnUser("main.zem defines no function onmainloop, so nothing runs each frame");
             }
             hasStylusDown = globalIsFunction(L, "onstylusdown");
             hasStylusUp = globalIsFunction(L, "onstylusup");

@@ -14,6 +14,7 @@
 #include "framework/Game.h"
 #include "graphics/ImageTable.h"
 #include "grid/GridTable.h"
+#include "script/LuaLibraries.h"
 #include "storage/IniFile.h"
 #include "storage/ResourceText.h"
 #include "storage/UserFileTable.h"
@@ -26,11 +27,11 @@ class SoundSystem;
 
 class ScriptHost {
   public:
-    // With `unsafeLua` the standard library stays unrestricted; otherwise the sandbox
-    // keeps the game from loading native code and from reading outside its folder.
+    // The library options say whether the sandbox keeps the game from loading native
+    // code, precompiled chunks and files outside its folder, and whether it has the network.
     ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* soundSystem,
                const KeyList* keyList, const std::string* ignoreIncludeList,
-               bool unsafeLua = false);
+               LuaLibraryOptions libraries = {});
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -54,14 +55,15 @@ class ScriptHost {
     void buttonDown(int code);
     void buttonUp(int code);
 
-    // Why the game cannot start (main.zem missing, not compiling or failing as it runs),
-    // in the words told to the user; empty while it can.
+    // Why the game cannot start (main.zem missing, damaged, precompiled, not compiling or
+    // failing as it runs), in the words told to the user; empty while it can.
     std::string startFailure;
 
     // The tagged report channel.
     void report(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     // State, in the order it is built. Subsystems' script functions read and change it.
+    const LuaLibraryOptions libraries;  // include reads whether precompiled chunks may load.
     lua_State* luaState = nullptr;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;

@@ -137,6 +137,11 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"zem: cannot start: $DIRzem.dat is not a game archive (damaged, or not packed by "
           "zempack)"},
          1},
+        {"main.zem that does not expand",
+         {{}, {{"zem.dat", archiveWithDamagedMain()}}},
+         {"--frames", "3"},
+         {"zem: main.zem in zem.dat is damaged (it does not expand)"},
+         1},
         {"archive without main.zem",
          {{{"other.zem", "x = 1"}}, {}},
          {"--frames", "3"},

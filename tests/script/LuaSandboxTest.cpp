@@ -58,6 +58,7 @@ TEST(LuaSandbox, GameFilesLoadAndEverythingElseIsRefusedClearly) {
         out(ok, message:find("no file './linked.lua' (refused by the sandbox)", 1, true) ~= nil,
             message:find("no native module 'linked': the sandbox loads no native code", 1, true) ~= nil)
         out(package.loaders[4])
+        out(io, os, type(debug), (pcall(require, "debug")))
     )lua");
     EXPECT_EQ(
         probeLines(result),
@@ -84,6 +85,7 @@ TEST(LuaSandbox, GameFilesLoadAndEverythingElseIsRefusedClearly) {
             "--unsafe-lua allows it)' 'absent'",
             "false true true",
             "nil",
+            "nil nil 'function' false",
         }));
 }
 
@@ -93,9 +95,13 @@ TEST(LuaSandbox, UnsafeLuaGivesTheUnrestrictedLibrary) {
         out(dofile(outside .. "secret.lua"), dofile(game .. "linked.lua"))
         out(type(package.loadlib("libc.so.6", "puts")))  -- Found, never called.
         out(type(package.loaders[3]), type(package.loaders[4]))
+        out(type(io.write), type(os.time), type(os.getenv), type(require("io").open))
+        -- Lua's debug library is a module; the global stays the runtime's script function.
+        out(type(require("debug").traceback), debug == require("debug"), debug("x"))
     )lua",
                                          {"--unsafe-lua"});
     EXPECT_EQ(probeLines(result),
-              (Lines{"'secret' 'secret'", "'function'", "'function' 'function'"}));
+              (Lines{"'secret' 'secret'", "'function'", "'function' 'function'",
+                     "'function' 'function' 'function' 'function'", "'function' false true"}));
 }
 }  // namespace

@@ -35,6 +35,7 @@ TEST(ScriptHost, InertStates) {
         const char* main;  // nullptr: no main.zem at all
         std::vector<std::string> expected;
         int exitCode;
+        bool damagedArchive = false;  // zem.dat holds a main.zem that does not expand.
     };
     const Case cases[] = {
         {"no main script", nullptr, {"CANNOT EXTRACT MAIN SCRIPT!"}, 1},
@@ -47,12 +48,20 @@ TEST(ScriptHost, InertStates) {
          {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"},
          1},
         {"compile error", "function (", {}, 1},
+        // The game gets an empty chunk; only the person running it hears of the damage.
+        {"main script that does not expand",
+         nullptr,
+         {"MAIN SCRIPT EXECUTED!", "FATAL: onmainloop function not found!"},
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame game;
         if (c.main)
             game.setMain(c.main);
+        else if (c.damagedArchive)
+            game.dir().write("zem.dat", archiveWithDamagedMain());
         else
             game.addEntry("other.zem", "x = 1");
         const RunResult r = game.run(4, "1 stylusdown 1 1\n3 stylusdown 2 2\n3 stylusup 2 2\n");

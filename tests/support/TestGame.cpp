@@ -70,6 +70,20 @@ std::string RunResult::text() const {
     return all;
 }
 
+std::string archiveWithDamagedMain() {
+    TempDir dir;
+    std::string error;
+    const std::string main = "-- " + std::string(300, 'x') + "\nfunction onmainloop() end\n";
+    if (!writeArchive(dir.path() + "zem.dat", {{"main.zem", bytesOf(main), true}}, error))
+        throw std::runtime_error("cannot write archive: " + error);
+    std::string bytes = dir.read("zem.dat");
+    constexpr size_t kStream = 12 + 48;  // The header and the one record.
+    if (bytes.size() <= kStream || bytes[12 + 44] != 1)
+        throw std::runtime_error("main.zem was not stored compressed");
+    for (size_t i = kStream; i < bytes.size(); ++i) bytes[i] = '\xff';
+    return bytes;
+}
+
 void TestGame::addEntry(const std::string& name, const std::string& bytes, bool compress) {
     addEntry(name, bytesOf(bytes), compress);
 }

@@ -10,6 +10,10 @@
 
 std::vector<uint8_t> bytesOf(const std::string& text);
 
+// A zem.dat whose main.zem is stored compressed, its stream then overwritten with bytes
+// that do not expand.
+std::string archiveWithDamagedMain();
+
 // A fresh temp folder, removed with its contents at the end of the scope.
 class TempDir {
   public:
