@@ -5,7 +5,8 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]\n"
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network]\n"
+    "           [GAME_DIR]\n"
     "       zem --help | --version\n";
 
 const char* const kZemOptions =
@@ -28,8 +29,10 @@ const char* const kZemOptions =
     "  --scale N             open the window at N times the screen size\n"
     "  --fullscreen          start fullscreen (Alt+Enter switches)\n"
     "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does)\n"
-    "  --unsafe-lua          give the game Lua's unrestricted library (native code,\n"
-    "                        files anywhere); only for games you trust\n"
+    "  --unsafe-lua          give the game Lua's unrestricted library (io, os, debug,\n"
+    "                        native code, files anywhere, precompiled chunks); only for\n"
+    "                        games you trust\n"
+    "  --no-network          switch the game's socket library off (default: open)\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "\n"

@@ -131,7 +131,12 @@ std::string apiReferenceMarkdown() {
         "packed to 16 bits. Failures return false (or 0, as stated) and are logged (`--log`).\n\n"
         "Callbacks the game may define: `onmainloop()` every frame, `onstylusdown(x, y)`,\n"
         "`onstylusmove(x, y)`, `onstylusup(x, y)`, `onbuttondown(code)`, `onbuttonup(code)`\n"
-        "and `onquit()`. They are looked up once, after the main script has run.\n";
+        "and `onquit()`. They are looked up once, after the main script has run.\n\n"
+        "Besides these functions a game has Lua's base (with `coroutine`), `math`, `string`,\n"
+        "`table` and `package` libraries and the `socket` and `mime` cores; no `io`, `os` or\n"
+        "Lua `debug` library (the guide's sandbox section says what a game can reach).\n"
+        "`print` draws on the screen, so there is no `io.write`; time comes from `clock`, not\n"
+        "`os.time`.\n";
     std::vector<const char*> groups;
     std::map<std::string, std::vector<const ScriptFunctionDoc*>> byGroup;
     for (const ScriptFunctionDoc& d : kDocs) {
