@@ -37,8 +37,8 @@ const Route kRoutes[] = {
     {"dofile", "out(pcall(dofile, game .. 'userdata/chunk.zemff'))",
      "false '$Guserdata/chunk.zemff" + kRefusalTail + "'", "true 'ran'"},
     {"require", "package.path = game .. '?.lua'\nout(pcall(require, 'mod'))",
-     "false 'error loading module 'mod' from file '$Gmod.lua':\\10\\9$Gmod.lua" +
-         kRefusalTail + "'",
+     "false 'error loading module 'mod' from file '$Gmod.lua':\\10\\9$Gmod.lua" + kRefusalTail +
+         "'",
      "true 'ran'"},
     {"include", "out(include('level'), levelRan)", "false nil", "true 'ran'"},
     // Lua reads any chunk that starts with ESC as precompiled, and trusts what follows.
