@@ -9,6 +9,7 @@
 #include "app/CommandLineHelp.h"
 #include "app/InputRecorder.h"
 #include "app/RuntimeApp.h"
+#include "app/WatchedGame.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
 #include "common/DataFolder.h"
@@ -42,8 +43,23 @@ bool folderExistsFor(const std::string& file) {
 }  // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Options may come anywhere before a "--"; every word after it is the GAME_DIR,
+        // whatever it starts with.
+        if (a == "--" && !operandsOnly) {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly || a.size() < 2 || a[0] != '-') {
+            if (!out.gameDir.empty()) {
+                error = "only one GAME_DIR may be given";
+                return false;
+            }
+            out.gameDir = a;
+            continue;
+        }
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -99,13 +115,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.f12Screenshots = key == "f12";
         } else if (a == "--unsafe-lua") {
             out.unsafeLua = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a;
-            return false;
-        } else if (out.gameDir.empty()) {
-            out.gameDir = a;
         } else {
-            error = "only one GAME_DIR may be given";
+            error = "unknown option " + a;
             return false;
         }
     }
@@ -194,8 +205,13 @@ int runZem(const std::vector<std::string>& args) {
             std::fprintf(stderr, "zem: no such source folder %s\n", cl.watchDir.c_str());
             return 2;
         }
-        // Without a GAME_DIR the source folder is played in place.
-        if (cl.gameDir.empty()) cl.gameDir = cl.watchDir;
+        // Without a GAME_DIR the game plays in a folder of its own: the source folder is
+        // only ever read.
+        if (cl.gameDir.empty()) cl.gameDir = watchPlayFolder(cl.watchDir, error);
+        if (cl.gameDir.empty()) {
+            std::fprintf(stderr, "zem: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {
