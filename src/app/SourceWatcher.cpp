@@ -99,7 +99,7 @@ SourceWatcher::Snapshot SourceWatcher::snapshot() const {
     std::vector<std::string> ignored;
     std::string error;
     listSourceFiles(folder_, SourceRule::GameFiles, files, ignored, error);
-    files.push_back({"zem.ini", folder_ + "/zem.ini"});
+    files.push_back({"zem.ini", (fs::path(folder_) / "zem.ini").string()});
     Snapshot result;
     for (const SourceFile& file : files) {
         std::error_code code;
