@@ -52,11 +52,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             operandsOnly = true;
             continue;
         }
-        if (operandsOnly || a.size() < 2 || a[0] != '-') {
-            if (!out.gameDir.empty()) {
-                error = "only one GAME_DIR may be given";
-                return false;
-            }
+        if (operandsOnly && !out.gameDir.empty()) {
+            error = "only one GAME_DIR may be given";
+            return false;
+        }
+        if (operandsOnly) {
             out.gameDir = a;
             continue;
         }
@@ -115,8 +115,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.f12Screenshots = key == "f12";
         } else if (a == "--unsafe-lua") {
             out.unsafeLua = true;
-        } else {
+        } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
+            return false;
+        } else if (out.gameDir.empty()) {
+            out.gameDir = a;
+        } else {
+            error = "only one GAME_DIR may be given";
             return false;
         }
     }
