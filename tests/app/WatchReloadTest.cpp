@@ -103,4 +103,43 @@ TEST(WatchReload, EditsRestartTheGameInItsOwnFolderAndBrokenEditsKeepItRunning) 
     EXPECT_EQ(bytesAt(played[0] / "userdata/note.zemff"), "kept");
     EXPECT_EQ(outside.read("secret.txt"), "SECRET-77e1");
 }
+
+// A cache folder inside the source (XDG_CACHE_HOME set so, or a source folder that holds
+// the home folder) would put the game's files into the source: refused, nothing written.
+TEST(WatchReload, NoWatchFolderInsideTheSource) {
+    TempDir source;
+    TempDir out;
+    source.write("main.zem", "quit()");
+    ChildProcess zem(
+        {ZEM_BINARY_DIR "/zem", "--headless", "--frames", "3", "--watch", source.path()},
+        out.path() + "stderr.txt", {"XDG_CACHE_HOME=" + source.path() + "cache"});
+    EXPECT_EQ(zem.exitCode(), 2);
+    EXPECT_NE(out.read("stderr.txt").find("would lie inside the source folder"), std::string::npos)
+        << out.read("stderr.txt");
+    EXPECT_EQ(treeOf(source.path()), (std::map<std::string, std::string>{{"main.zem", "quit()"}}));
+}
+
+// The copy of zem.ini follows no link: a source whose zem.ini leads to another file does
+// not hand that file to the game.
+TEST(WatchReload, ALinkedZemIniIsNotCopied) {
+    TempDir source;
+    TempDir game;
+    TempDir outside;
+    outside.write("secret.ini", "[startup]\nsecret=SECRET-5a0c\n");
+    fs::create_symlink(outside.path() + "secret.ini", source.path() + "zem.ini");
+    source.write("main.zem",
+                 "openconfig('zem.ini')\n"
+                 "addconsole('T:' .. readconfigstring('startup', 'secret', 'none')) quit()");
+    ChildProcess zem({ZEM_BINARY_DIR "/zem", "--headless", "--log", "--frames", "5", "--watch",
+                      source.path(), game.path()},
+                     game.path() + "stderr.txt");
+    EXPECT_EQ(zem.exitCode(), 0);
+    const std::string told = game.read("stderr.txt");
+    EXPECT_NE(told.find("T:none"), std::string::npos) << told;
+    EXPECT_NE(told.find("zem.ini is not a regular file (a link?), so it is not copied"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(game.read("zem.ini").find("SECRET"), std::string::npos);
+    EXPECT_EQ(outside.read("secret.ini"), "[startup]\nsecret=SECRET-5a0c\n");
+}
 }  // namespace
