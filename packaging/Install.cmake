@@ -10,18 +10,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zem.png
     COMMAND zemicon ${CMAKE_BINARY_DIR}/zem.png 64
     DEPENDS zemicon VERBATIM)
 
-# The demo is packed as scripts/play packs it: every file but zem.ini and the notes.
+# The demo is packed as scripts/play packs it, by the game rule of `zempack --game`.
 # The tool's report is shown only when packing fails, so the build stays quiet.
-file(GLOB ZEM_DEMO_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/examples/demo
-    ${CMAKE_SOURCE_DIR}/examples/demo/*)
-list(FILTER ZEM_DEMO_FILES EXCLUDE REGEX "^zem\\.ini$|\\.md$")
-list(SORT ZEM_DEMO_FILES)
-list(TRANSFORM ZEM_DEMO_FILES PREPEND ${CMAKE_SOURCE_DIR}/examples/demo/ OUTPUT_VARIABLE ZEM_DEMO_PATHS)
+file(GLOB ZEM_DEMO_PATHS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/demo/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/demo/zem.dat
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/demo
     COMMAND sh -c "out=$(\"$0\" create \"$@\" 2>&1) || { echo \"$out\" >&2; exit 1; }"
-        $<TARGET_FILE:zempack> ${CMAKE_BINARY_DIR}/demo/zem.dat ${ZEM_DEMO_FILES}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/examples/demo
+        $<TARGET_FILE:zempack> ${CMAKE_BINARY_DIR}/demo/zem.dat
+        --game ${CMAKE_SOURCE_DIR}/examples/demo
     DEPENDS zempack ${ZEM_DEMO_PATHS} VERBATIM)
 add_custom_target(zem_install_files ALL
     DEPENDS ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_BINARY_DIR}/demo/zem.dat)
@@ -29,6 +25,7 @@ add_custom_target(zem_install_files ALL
 install(TARGETS zem zempack zemdoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md docs/guide.md docs/api.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/demo/zem.dat examples/demo/zem.ini examples/demo/README.md
+    examples/demo/FONT-LICENSE.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/zem/demo)
 # The desktop entry names the installed paths, so it is written with the prefix of the
 # install itself (cmake --install --prefix, or the package's /usr).

@@ -9,6 +9,7 @@
 #include "app/CommandLineHelp.h"
 #include "app/InputRecorder.h"
 #include "app/RuntimeApp.h"
+#include "app/WatchedGame.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
 #include "common/DataFolder.h"
@@ -42,8 +43,23 @@ bool folderExistsFor(const std::string& file) {
 }  // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    bool operandsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Options may come anywhere before a "--"; every word after it is the GAME_DIR,
+        // whatever it starts with.
+        if (a == "--" && !operandsOnly) {
+            operandsOnly = true;
+            continue;
+        }
+        if (operandsOnly && !out.gameDir.empty()) {
+            error = "only one GAME_DIR may be given";
+            return false;
+        }
+        if (operandsOnly) {
+            out.gameDir = a;
+            continue;
+        }
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -198,8 +214,13 @@ int runZem(const std::vector<std::string>& args) {
             printUserLine("no such source folder %s", cl.watchDir.c_str());
             return 2;
         }
-        // Without a GAME_DIR the source folder is played in place.
-        if (cl.gameDir.empty()) cl.gameDir = cl.watchDir;
+        // Without a GAME_DIR the game plays in a folder of its own: the source folder is
+        // only ever read.
+        if (cl.gameDir.empty()) cl.gameDir = watchPlayFolder(cl.watchDir, error);
+        if (cl.gameDir.empty()) {
+            std::fprintf(stderr, "zem: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!cl.gameDir.empty()) {
         if (!isDirectory(cl.gameDir)) {

@@ -1,4 +1,4 @@
-// Running zempack in the source folder and swapping the new archive in.
+// Running zempack on the source folder and swapping the new archive in.
 #include "app/GameRepack.h"
 
 #include <fcntl.h>
@@ -8,10 +8,7 @@
 
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
-
-#include "app/SourceWatcher.h"
 
 extern char** environ;
 
@@ -26,25 +23,38 @@ std::string archiveToolPath() {
     return "zempack";
 }
 
-bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
-                std::string& error) {
-    const std::vector<std::string> files = SourceWatcher::packedFiles(sourceFolder);
-    if (files.empty()) {
-        error = "no files to pack in " + sourceFolder;
-        return false;
+namespace {
+// The tool's stderr: its warning lines into `warnings`, the rest (its error) returned.
+std::string splitMessages(const std::string& messages, std::vector<std::string>& warnings) {
+    static const std::string kWarning = "zempack: warning: ";
+    std::string rest;
+    size_t at = 0;
+    while (at < messages.size()) {
+        size_t end = messages.find('\n', at);
+        if (end == std::string::npos) end = messages.size();
+        const std::string line = messages.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind(kWarning, 0) == 0)
+            warnings.push_back(line.substr(kWarning.size()));
+        else if (!line.empty())
+            rest += (rest.empty() ? "" : " ") + line;
     }
-    // The tool runs in the source folder, so the archive's path must not be relative.
-    std::error_code ignored;
-    const std::string archive = std::filesystem::absolute(gameFolder + "zem.dat", ignored).string();
+    return rest;
+}
+}  // namespace
+
+bool repackGame(const std::string& sourceFolder, const std::string& gameFolder, std::string& error,
+                std::vector<std::string>& warnings) {
+    const std::string archive = gameFolder + "zem.dat";
     const std::string fresh = archive + ".new";
     const std::string tool = archiveToolPath();
-    std::vector<std::string> args = {tool, "create", fresh};
-    args.insert(args.end(), files.begin(), files.end());
+    // After "--" no path is taken for an option, whatever it starts with.
+    std::vector<std::string> args = {tool, "create", "--game", sourceFolder, "--", fresh};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // The tool runs in the source folder, its messages come back through a pipe.
+    // The tool's messages come back through a pipe.
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         error = "cannot run " + tool;
@@ -52,7 +62,6 @@ bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, sourceFolder.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     pid_t child = 0;
@@ -66,12 +75,11 @@ bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
     close(pipeEnds[0]);
     int status = 0;
     const bool ran = spawned == 0 && waitpid(child, &status, 0) == child;
+    const std::string failure = splitMessages(messages, warnings);
     if (ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
         std::rename(fresh.c_str(), archive.c_str()) == 0)
         return true;
     std::remove(fresh.c_str());
-    while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r'))
-        messages.pop_back();
-    error = !messages.empty() ? messages : !ran ? "cannot run " + tool : "packing failed";
+    error = !failure.empty() ? failure : !ran ? "cannot run " + tool : "packing failed";
     return false;
 }

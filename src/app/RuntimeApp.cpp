@@ -4,8 +4,7 @@
 #include <new>
 
 #include "app/FrameTimer.h"
-#include "app/GameRepack.h"
-#include "app/SourceWatcher.h"
+#include "app/WatchedGame.h"
 #include "common/Colour.h"
 #include "common/DataFolder.h"
 #include "common/DebugLog.h"
@@ -46,11 +45,9 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
-        watchDir_ = options.watchDir;
-        if (watchDir_.back() != '/') watchDir_ += '/';
-        watcher_ = std::make_unique<SourceWatcher>();
-        if (!watcher_->start(watchDir_)) tellUser("cannot watch %s", watchDir_.c_str());
-        repackWatched();
+        watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory());
+        if (!watched_->watching()) tellUser("cannot watch %s", watched_->source().c_str());
+        refreshWatched();
     }
     auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
     ini->open();
@@ -99,12 +96,12 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
     firstFrame_ = true;
 }
 
-bool RuntimeApp::repackWatched() {
+bool RuntimeApp::refreshWatched() {
     std::string error;
-    if (repackGame(watchDir_, executableDirectory(), error)) {
+    if (watched_->refresh(error)) {
         notice_.clear();
     } else {
-        tellUser("repacking %s failed, the last good pack plays on: %s", watchDir_.c_str(),
+        tellUser("repacking %s failed, the last good pack plays on: %s", watched_->source().c_str(),
                  error.c_str());
         notice_ = "Repack failed: " + error;
     }
@@ -113,8 +110,11 @@ bool RuntimeApp::repackWatched() {
 }
 
 void RuntimeApp::reloadGame() {
-    if (!repackWatched()) return;
-    tellUser("%s changed: restarting the game", watchDir_.c_str());
+    // Every change starts a fresh account: the repeat counts of what was told so far
+    // are given now, and each line of the new pack or game is told again.
+    finishUserMessages();
+    if (!refreshWatched()) return;
+    noteUser("%s changed: restarting the game", watched_->source().c_str());
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
     startFailure_.clear();  // The new game gets its own chance to start.
@@ -136,7 +136,7 @@ bool RuntimeApp::onStart() {
 }
 
 void RuntimeApp::onFrame() {
-    if (watcher_ && watcher_->changed()) reloadGame();
+    if (watched_ && watched_->changed()) reloadGame();
     Display* d = display();
     d->beginFrame();
     try {

@@ -11,7 +11,7 @@
 #include "script/LuaLibraries.h"
 
 class ScriptHost;
-class SourceWatcher;
+class WatchedGame;
 
 // How this run's output is set up (from the command line).
 struct RuntimeOptions {
@@ -69,17 +69,16 @@ class RuntimeApp : public Game {
     void onStylusUp(int x, int y) override;
 
   private:
-    // Repacks the watched source folder; on success the game restarts at this frame
-    // with a fresh script host (userdata/ stays), else the old game runs on and the
-    // error is shown.
+    // Refreshes the game folder from the watched sources; on success the game restarts
+    // at this frame with a fresh script host (userdata/ stays), else the old game runs
+    // on and the error is shown.
     void reloadGame();
-    bool repackWatched();
+    bool refreshWatched();
     void scriptFrame(Display* display);
     void noteStartFailure();
 
     std::unique_ptr<ScriptHost> scriptHost_;
-    std::string watchDir_;
-    std::unique_ptr<SourceWatcher> watcher_;
+    std::unique_ptr<WatchedGame> watched_;
     std::string notice_;  // What the window shows over the picture (a repack error).
     SoundSystem soundSystem_;
     RuntimeSettings settings_;

@@ -1,15 +1,18 @@
 // Watches a game's source folder for edits: inotify on the folder and its subfolders,
 // or, where inotify cannot be had, a look at every file's size and time four times a
-// second. Checking never blocks; a burst of writes settles before it is reported.
+// second. Checking never blocks; a burst of writes settles before it is reported, so
+// that one save by an editor is one change.
 #pragma once
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
-#include <vector>
 
 class SourceWatcher {
   public:
+    using Clock = std::chrono::steady_clock;
+
     SourceWatcher() = default;
     ~SourceWatcher();
     SourceWatcher(const SourceWatcher&) = delete;
@@ -18,30 +21,30 @@ class SourceWatcher {
     // Starts watching `folder`; false when it cannot be read at all. `polling` skips
     // inotify, as on a system without it.
     bool start(const std::string& folder, bool polling = false);
-    // True once after a change to a packed file, when no further change has come for a
-    // short while (editors write a file in several steps).
-    bool changed();
-
-    // Whether a file of the source folder goes into the pack: not hidden, not an
-    // editor's backup, not the settings file, a notes file or a packed archive.
-    static bool isPacked(const std::string& name);
-    // Whether a folder (relative to the source folder) is left out of pack and watch.
-    static bool isSkippedFolder(const std::string& relative);
-    // The packed files below `folder`, as paths relative to it, sorted.
-    static std::vector<std::string> packedFiles(const std::string& folder);
+    // True once after a change to a packed file (GameSourceFiles.h) or to the folder's
+    // zem.ini, when no further change has come for a short while.
+    bool changed() { return changed(Clock::now()); }
+    // The same, with the time given (tests step it themselves).
+    bool changed(Clock::time_point now);
 
   private:
-    using Clock = std::chrono::steady_clock;
+    using Snapshot = std::map<std::string, std::pair<long long, long long>>;  // Size, time.
+    enum class Look { None, Same, Differs };
+
     void watchTree(const std::string& relative);
     bool readEvents();
-    bool pollFiles();
-    std::map<std::string, std::pair<long long, long long>> snapshot() const;
+    Look pollFiles(Clock::time_point now);
+    Snapshot snapshot() const;
+    std::set<std::string> watchedNames() const;
 
     std::string folder_;
     int inotify_ = -1;
     std::map<int, std::string> watched_;  // Watch descriptor → folder, relative.
-    std::map<std::string, std::pair<long long, long long>> files_;  // Polling: size, time.
+    Snapshot files_;                      // Polling: what the last look found.
     Clock::time_point lastPoll_{};
     bool pending_ = false;
     Clock::time_point lastChange_{};
+    std::set<std::string> names_;     // The watched files when the last change was reported.
+    std::set<std::string> namesNow_;  // And now, once the change is quiet.
+    bool namesCurrent_ = false;
 };

@@ -13,15 +13,7 @@
 
 namespace {
 std::string dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // Relative values are to be ignored, as if unset.
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : "/tmp";
-    }
-    return std::string(home) + "/.local/share";
+    return playerFolder("XDG_DATA_HOME", "/.local/share");
 }
 
 // The folder's own name, after resolving "." and ".." and links.
@@ -37,6 +29,18 @@ bool writable(const std::string& folder) {
     return access(folder.c_str(), W_OK) == 0;
 }
 }  // namespace
+
+std::string playerFolder(const char* variable, const char* belowHome) {
+    const char* xdg = std::getenv(variable);
+    // Relative values are to be ignored, as if unset.
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* entry = getpwuid(getuid());
+        home = entry ? entry->pw_dir : "/tmp";
+    }
+    return std::string(home) + belowHome;
+}
 
 std::string fallbackDataDirectory(const std::string& gameFolder) {
     return dataHome() + "/zem/" + gameName(gameFolder) + "/";

@@ -6,6 +6,11 @@
 
 #include <string>
 
+// A base folder of the player's own: the absolute path in the environment variable
+// `variable` (XDG_DATA_HOME, XDG_CACHE_HOME), else the home folder + `belowHome`
+// ("/.local/share", "/.cache"). Not created.
+std::string playerFolder(const char* variable, const char* belowHome);
+
 // The folder for the runtime's files, ending with '/'.
 std::string dataDirectory();
 

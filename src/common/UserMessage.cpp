@@ -42,12 +42,16 @@ void writeLine(LogKind kind, const char* text) {
     }
 }
 
-void tell(LogKind kind, const char* format, va_list args) {
-    char text[1024];
+// One message, one line: line breaks in a script's error text become spaces.
+void formatLine(char (&text)[1024], const char* format, va_list args) {
     std::vsnprintf(text, sizeof text, format, args);
-    // One message, one line: line breaks in a script's error text become spaces.
     for (char* c = text; *c; ++c)
         if (*c == '\n' || *c == '\r') *c = ' ';
+}
+
+void tell(LogKind kind, const char* format, va_list args) {
+    char text[1024];
+    formatLine(text, format, args);
     UserMessages& all = messages();
     std::lock_guard<std::mutex> hold(all.lock);
     try {
@@ -86,6 +90,16 @@ void warnUser(const char* format, ...) {
     va_start(args, format);
     tell(LogKind::Warning, format, args);
     va_end(args);
+}
+
+void noteUser(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    formatLine(text, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> hold(messages().lock);
+    writeLine(LogKind::Info, text);
 }
 
 void finishUserMessages() {

@@ -18,3 +18,8 @@ void printUserLine(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Writes the repeat counts ("zem: that error happened 598 more times") and forgets every
 // line, so that the next run starts afresh. Called at the end of a run.
 void finishUserMessages();
+
+// Writes "zem: TEXT" for news that is no failure (a watched game restarting): every
+// time it comes, in its place among the log lines with `--log`, never counted as a
+// repeat.
+void noteUser(const char* format, ...) __attribute__((format(printf, 1, 2)));

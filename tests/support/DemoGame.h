@@ -18,15 +18,12 @@ inline void addDemoGame(TestGame& game,
                         const std::vector<std::pair<std::string, std::string>>& iniChanges = {}) {
     namespace fs = std::filesystem;
     const fs::path demo = fs::path(ZEM_SOURCE_DIR) / "examples" / "demo";
-    std::vector<std::string> inputs;
-    for (const auto& entry : fs::directory_iterator(demo)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "zem.ini" || entry.path().extension() == ".md") continue;
-        inputs.push_back(entry.path().string());
-    }
     std::vector<ArchiveInput> entries;
     std::string error;
-    ASSERT_TRUE(collectEntries(inputs, PackOptions{}, entries, error)) << error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(collectGameEntries(demo.string(), PackOptions{}, entries, error, &warnings))
+        << error;
+    EXPECT_EQ(warnings, std::vector<std::string>{});
     for (const auto& e : entries) game.addEntry(e.name, e.content, e.compress);
     std::ifstream file(demo / "zem.ini", std::ios::binary);
     std::string ini(std::istreambuf_iterator<char>(file), {});

@@ -1,10 +1,13 @@
-// Running zempack for the tests, and reading image entries back.
+// Running zempack for the tests, and reading archives and image entries back.
 #include "tools/ZempackRun.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "zempack/ArchiveListing.h"
 #include "zempack/ZempackCommand.h"
 
 ToolRun zempack(const std::vector<std::string>& args) {
@@ -33,4 +36,19 @@ std::vector<uint16_t> entryPixels(const std::vector<uint8_t>& entry, int& width,
             EXPECT_EQ(row[pad], 0);
     }
     return pixels;
+}
+
+std::vector<PackedEntry> archiveEntries(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
+    std::vector<ListedEntry> listed;
+    std::string error;
+    EXPECT_TRUE(listArchive(bytes, listed, error)) << path << ": " << error;
+    std::vector<PackedEntry> entries;
+    for (const ListedEntry& e : listed) {
+        std::vector<uint8_t> content;
+        EXPECT_TRUE(entryContent(bytes, e, content, error)) << error;
+        entries.push_back({e.name, fromBytes(content), e.compressed});
+    }
+    return entries;
 }

@@ -143,9 +143,9 @@ TEST(Zempack, UsageAndFailureCodes) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
         if (c.code == 2) {
-            // The usage, after a line naming an unknown option when there was one.
-            const bool unknown = run.err.rfind("zempack: unknown option ", 0) == 0;
-            EXPECT_EQ(run.err.find("usage: "), unknown ? run.err.find('\n') + 1 : 0u) << run.err;
+            // The usage, after a line naming what is wrong when there was one.
+            const bool named = run.err.rfind("zempack: ", 0) == 0;
+            EXPECT_EQ(run.err.find("usage: "), named ? run.err.find('\n') + 1 : 0u) << run.err;
         }
     }
 }

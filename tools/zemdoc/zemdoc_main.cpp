@@ -7,7 +7,7 @@
 #include "script/ScriptFunctionDocs.h"
 
 namespace {
-const char* const kUsage = "usage: zemdoc [OUT.md]\n       zemdoc --help | --version\n";
+const char* const kUsage = "usage: zemdoc [--] [OUT.md]\n       zemdoc --help | --version\n";
 
 int badCommandLine(const std::string& why) {
     std::fprintf(stderr, "zemdoc: %s\n%s", why.c_str(), kUsage);
@@ -17,17 +17,23 @@ int badCommandLine(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::string outPath;
+    bool operandsOnly = false;  // After "--" every word is OUT.md, whatever it starts with.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
+        const bool option = !operandsOnly && a.size() > 1 && a[0] == '-';
+        if (option && a == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        if (option && (a == "--help" || a == "-h")) {
             std::printf("%s", kUsage);
             return 0;
         }
-        if (a == "--version") {
+        if (option && a == "--version") {
             std::printf("%s", versionText("zemdoc").c_str());
             return 0;
         }
-        if (a.size() > 1 && a[0] == '-') return badCommandLine("unknown option " + a);
+        if (option) return badCommandLine("unknown option " + a);
         if (!outPath.empty()) return badCommandLine("only one OUT.md may be given");
         outPath = a;
     }

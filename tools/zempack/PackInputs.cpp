@@ -9,6 +9,7 @@
 #include <set>
 
 #include "graphics/ImageEntry.h"
+#include "storage/GameSourceFiles.h"
 #include "zempack/ImageEntry.h"
 #include "zempack/PictureFile.h"
 
@@ -25,34 +26,18 @@ bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     return !file.bad();
 }
 
-struct SourceFile {
-    fs::path path;
-    std::string name;  // Relative to the given folder, or the base name.
-};
-
-// The files of all inputs in order, a folder's files sorted by name.
+// The files of all inputs in order, a folder's files sorted by name; a link inside a
+// folder that leads out of it is left out with a warning.
 bool listSources(const std::vector<std::string>& inputs, std::vector<SourceFile>& sources,
-                 std::string& error) {
+                 std::string& error, std::vector<std::string>& warnings) {
     for (const std::string& input : inputs) {
         std::error_code code;
         const fs::path root(input);
         if (fs::is_directory(root, code)) {
-            std::vector<SourceFile> files;
-            for (fs::recursive_directory_iterator it(root, code), end; !code && it != end;
-                 it.increment(code)) {
-                if (it->is_regular_file(code))
-                    files.push_back(
-                        {it->path(), it->path().lexically_relative(root).generic_string()});
-            }
-            if (code) {
-                error = "cannot list " + input + ": " + code.message();
+            if (!listSourceFiles(input, SourceRule::AllFiles, sources, warnings, error))
                 return false;
-            }
-            std::sort(files.begin(), files.end(),
-                      [](const auto& a, const auto& b) { return a.name < b.name; });
-            sources.insert(sources.end(), files.begin(), files.end());
         } else if (fs::is_regular_file(root, code)) {
-            sources.push_back({root, root.filename().string()});
+            sources.push_back({root.filename().string(), input});
         } else {
             error = "cannot read " + input;
             return false;
@@ -67,13 +52,13 @@ bool checkNames(const std::vector<SourceFile>& sources, std::string& error) {
     for (const SourceFile& source : sources) {
         const std::string entryName = entryNameFor(source.name);
         if (entryName.size() > kMaxName) {
-            error = "entry name \"" + entryName + "\" (from " + source.path.string() + ") is " +
+            error = "entry name \"" + entryName + "\" (from " + source.path + ") is " +
                     std::to_string(entryName.size()) + " bytes; names hold at most 31";
             return false;
         }
         if (!names.insert(entryName).second) {
             error = "two inputs give the entry name \"" + entryName + "\" (again from " +
-                    source.path.string() + ")";
+                    source.path + ")";
             return false;
         }
     }
@@ -84,7 +69,7 @@ bool checkNames(const std::vector<SourceFile>& sources, std::string& error) {
 bool readEntryFile(const SourceFile& source, const PackOptions& options, ArchiveInput& entry,
                    std::string& error, std::vector<std::string>& warnings) {
     entry = ArchiveInput{entryNameFor(source.name), {}, options.compress};
-    const std::string file = source.path.string();
+    const std::string file = source.path;
     if (!readFile(source.path, entry.content)) {
         error = "cannot read " + file;
         return false;
@@ -117,15 +102,41 @@ std::string entryNameFor(const std::string& relativeName) {
     return imageEntryName(relativeName);
 }
 
-bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
-                    std::vector<ArchiveInput>& entries, std::string& error,
-                    std::vector<std::string>* warnings) {
-    std::vector<SourceFile> sources;
-    if (!listSources(inputs, sources, error) || !checkNames(sources, error)) return false;
-    std::vector<std::string> found;
+namespace {
+// The entries of the listed files, every name checked before the first file is read.
+bool readEntries(const std::vector<SourceFile>& sources, const PackOptions& options,
+                 std::vector<ArchiveInput>& entries, std::string& error,
+                 std::vector<std::string>& found, std::vector<std::string>* warnings) {
+    if (!checkNames(sources, error)) return false;
     entries.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i)
         if (!readEntryFile(sources[i], options, entries[i], error, found)) return false;
     if (warnings) *warnings = std::move(found);
     return true;
+}
+}  // namespace
+
+bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
+                    std::vector<ArchiveInput>& entries, std::string& error,
+                    std::vector<std::string>* warnings) {
+    std::vector<SourceFile> sources;
+    std::vector<std::string> found;
+    if (!listSources(inputs, sources, error, found)) return false;
+    return readEntries(sources, options, entries, error, found, warnings);
+}
+
+bool collectGameEntries(const std::string& folder, const PackOptions& options,
+                        std::vector<ArchiveInput>& entries, std::string& error,
+                        std::vector<std::string>* warnings) {
+    std::vector<SourceFile> sources;
+    std::vector<std::string> found;
+    if (!listSourceFiles(folder, SourceRule::GameFiles, sources, found, error)) return false;
+    if (sources.empty()) {
+        error = "no files to pack in " + folder;
+        return false;
+    }
+    const bool hasMain = std::any_of(sources.begin(), sources.end(),
+                                     [](const SourceFile& s) { return s.name == "main.zem"; });
+    if (!hasMain) found.push_back(folder + " has no main.zem, so the game cannot start");
+    return readEntries(sources, options, entries, error, found, warnings);
 }

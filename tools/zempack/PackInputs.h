@@ -25,7 +25,14 @@ std::string entryNameFor(const std::string& relativeName);
 // with `error` set when an input can't be read, a picture can't be decoded, a name is
 // longer than 31 bytes, or two inputs give the same name. `warnings`, when given,
 // receives one line per file that packs but will not look as its maker expects (a
-// picture format the tool does not read, opaque pixels that become see-through).
+// picture format the tool does not read, opaque pixels that become see-through) and
+// per link in a folder that is left out (see listSourceFiles).
 bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
                     std::vector<ArchiveInput>& entries, std::string& error,
                     std::vector<std::string>* warnings = nullptr);
+
+// The same for a game's source folder, by the game rule of GameSourceFiles.h: false
+// also when nothing in it is packed; a folder without main.zem packs with a warning.
+bool collectGameEntries(const std::string& folder, const PackOptions& options,
+                        std::vector<ArchiveInput>& entries, std::string& error,
+                        std::vector<std::string>* warnings = nullptr);

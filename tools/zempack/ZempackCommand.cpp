@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "common/BuildInfo.h"
-#include "common/Colour.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
+#include "zempack/ZempackOptions.h"
 
 namespace {
 
@@ -20,34 +20,35 @@ constexpr int kUsage = 2;
 
 const char* const kUsageText =
     "usage: zempack create OUT.dat [--store] [--key R,G,B] [--keep-opaque] FILE_OR_DIR...\n"
+    "       zempack create OUT.dat [--store] [--key R,G,B] [--keep-opaque] --game DIR\n"
     "       zempack list FILE.dat\n"
     "       zempack extract FILE.dat NAME [OUT]\n"
     "       zempack --help | --version\n";
+
+const char* const kHelpText =
+    "\n"
+    "Options may come anywhere before a \"--\"; every word after it is an operand.\n"
+    "  --store          keep every entry uncompressed\n"
+    "  --key R,G,B      the key colour for see-through pixels (default 0,0,0)\n"
+    "  --keep-opaque    move opaque pixels of the key colour to the nearest other colour\n"
+    "  --game DIR       pack a game's source folder: every file but hidden ones, editor\n"
+    "                   backups, *.md, zem.ini, zem.dat*, userdata/ and screenshots/;\n"
+    "                   a link is packed only when it leads to such a file inside DIR\n";
 
 int usage(std::ostream& err) {
     err << kUsageText;
     return kUsage;
 }
 
-int unknownOption(std::ostream& err, const std::string& option) {
-    err << "zempack: unknown option " << option << "\n";
+// A command line that cannot be run: the reason, then the usage.
+int badCommandLine(std::ostream& err, const std::string& why) {
+    err << "zempack: " << why << "\n";
     return usage(err);
 }
 
 int fail(std::ostream& err, const std::string& message) {
     err << "zempack: " << message << "\n";
     return kFailure;
-}
-
-// "R,G,B" with each component 0..255.
-bool parseKey(const std::string& text, uint16_t& colour) {
-    int r = -1, g = -1, b = -1;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &tail) != 3) return false;
-    for (int part : {r, g, b})
-        if (part < 0 || part > 255) return false;
-    colour = packColour(r, g, b);
-    return true;
 }
 
 bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -57,32 +58,24 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     return !file.bad();
 }
 
-int create(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& args = words.operands;
     if (args.size() < 2) return usage(err);
     const std::string& target = args[1];
-    PackOptions options;
-    std::vector<std::string> inputs;
-    for (size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--store") {
-            options.compress = false;
-        } else if (args[i] == "--key") {
-            if (i + 1 >= args.size() || !parseKey(args[i + 1], options.key.transparent))
-                return usage(err);
-            ++i;
-        } else if (args[i] == "--keep-opaque") {
-            options.key.keepOpaque = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return unknownOption(err, args[i]);
-        } else {
-            inputs.push_back(args[i]);
-        }
+    const std::vector<std::string> inputs(args.begin() + 2, args.end());
+    if (inputs.empty() == words.gameFolder.empty()) {
+        if (inputs.empty()) return usage(err);
+        return badCommandLine(err, "--game DIR takes no other files");
     }
-    if (inputs.empty()) return usage(err);
 
     std::vector<ArchiveInput> entries;
     std::string error;
     std::vector<std::string> warnings;
-    if (!collectEntries(inputs, options, entries, error, &warnings)) return fail(err, error);
+    const bool collected =
+        words.gameFolder.empty()
+            ? collectEntries(inputs, words.pack, entries, error, &warnings)
+            : collectGameEntries(words.gameFolder, words.pack, entries, error, &warnings);
+    if (!collected) return fail(err, error);
     for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
     if (!writeArchive(target, entries, error)) return fail(err, error);
     out << "wrote " << target << ": " << entries.size()
@@ -148,22 +141,27 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }  // namespace
 
 int runZempack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return usage(err);
-    if (args[0] == "--help" || args[0] == "-h") {
-        out << kUsageText;
+    ZempackWords words;
+    std::string error;
+    if (!readZempackWords(args, words, error)) return badCommandLine(err, error);
+    if (words.help) {
+        out << kUsageText << kHelpText;
         return kOk;
     }
-    if (args[0] == "--version") {
+    if (words.version) {
         out << versionText("zempack");
         return kOk;
     }
-    if (args[0].size() > 1 && args[0][0] == '-') return unknownOption(err, args[0]);
+    if (words.operands.empty()) return usage(err);
+    const std::string& command = words.operands[0];
+    if (command != "create" && !words.packOption.empty())
+        return badCommandLine(err, words.packOption + " is an option of create only");
     try {
-        if (args[0] == "create") return create(args, out, err);
-        if (args[0] == "list") return list(args, out, err);
-        if (args[0] == "extract") return extract(args, out, err);
+        if (command == "create") return create(words, out, err);
+        if (command == "list") return list(words.operands, out, err);
+        if (command == "extract") return extract(words.operands, out, err);
     } catch (const std::exception& e) {
         return fail(err, e.what());
     }
-    return usage(err);
+    return badCommandLine(err, "unknown command " + command);
 }
