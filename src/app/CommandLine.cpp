@@ -218,7 +218,7 @@ int runZem(const std::vector<std::string>& args) {
         // only ever read.
         if (cl.gameDir.empty()) cl.gameDir = watchPlayFolder(cl.watchDir, error);
         if (cl.gameDir.empty()) {
-            std::fprintf(stderr, "zem: %s\n", error.c_str());
+            printUserLine("%s", error.c_str());
             return 2;
         }
     }
