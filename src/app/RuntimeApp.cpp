@@ -51,7 +51,8 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsaf
         if (!watcher_->start(watchDir_)) tellUser("cannot watch %s", watchDir_.c_str());
         repackWatched();
     }
-    auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
+    const SettingsLocation location = settingsLocation();
+    auto ini = std::make_unique<IniFile>(location.folder, location.name, location.path);
     ini->open();
     setTitle("ZEM 0.240");
 
