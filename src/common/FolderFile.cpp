@@ -10,6 +10,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <set>
 
 #include "common/UserMessage.h"
 
@@ -171,11 +174,28 @@ std::string faultText(const FolderFile& file) {
     return "cannot be opened: " + systemReason(file.error);
 }
 
+namespace {
+// Whether `line` is new: each refusal is told once in a process, however often the
+// game comes back to the file.
+bool firstTime(const std::string& line) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(lock);
+    try {
+        return told.insert(line).second;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+}  // namespace
+
 void tellRefused(const std::string& path, const FolderFile& file) {
-    tellUser("%s %s: treated as missing", path.c_str(), faultText(file).c_str());
+    const std::string line = path + " " + faultText(file) + ": treated as missing";
+    if (firstTime(line)) tellUser("%s", line.c_str());
 }
 
 void tellHardLinked(const std::string& path) {
-    tellUser("%s has other names (hard links), so the game may read it but not change it",
-             path.c_str());
+    const std::string line =
+        path + " has other names (hard links), so the game may read it but not change it";
+    if (firstTime(line)) tellUser("%s", line.c_str());
 }

@@ -89,9 +89,10 @@ std::string faultText(const FolderFile& file);
 // The system's reason for `error`, starting in lower case to follow a colon.
 std::string systemReason(int error);
 
-// Tells the player in one line that `path` is refused and treated as missing.
+// Tells the player in one line, once a process, that `path` is refused and treated as
+// missing.
 void tellRefused(const std::string& path, const FolderFile& file);
 
-// Tells the player in one line that the file at `path`, which has other names (hard
-// links), is read but never changed.
+// Tells the player in one line, once a process, that the file at `path`, which has
+// other names (hard links), is read but never changed.
 void tellHardLinked(const std::string& path);
