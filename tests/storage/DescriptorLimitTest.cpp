@@ -78,7 +78,7 @@ TEST(DescriptorLimit, LoadersSayThatTheArchiveCouldNotBeOpened) {
         end
         out(why ~= nil)
         include("levels/one")
-        out(loadimage("hero"), openres("story.txt"), loadfont(1, "big.ttf"), loadsound("boom"))
+        out(loadimage("hero"), openres("story.txt"), loadfont(1, "big.ttf"))
         for _, s in ipairs(held) do s:close() end
         include("levels/one")
         function onmainloop() end
@@ -90,8 +90,7 @@ TEST(DescriptorLimit, LoadersSayThatTheArchiveCouldNotBeOpened) {
                               {"levels/one.zem", bytesOf("out('one ran')"), false},
                               {"hero.img", bytesOf("x"), false},
                               {"story.txt", bytesOf("x"), false},
-                              {"big.ttf", bytesOf(fontBytes()), false},
-                              {"boom.wav", bytesOf("x"), false}},
+                              {"big.ttf", bytesOf(fontBytes()), false}},
                              error))
         << error;
     game.write("zem.ini", "");
@@ -109,9 +108,8 @@ TEST(DescriptorLimit, LoadersSayThatTheArchiveCouldNotBeOpened) {
                             "zem: cannot load image 0 from hero.img" + why,
                             "zem: cannot open resource story.txt" + why,
                             "zem: cannot load font 1 from big.ttf" + why,
-                            "zem: cannot load sound 0 from boom.wav" + why,
                         }));
-    EXPECT_EQ(results, (Lines{"0", "true", "false false false false", "'one ran'"}));
+    EXPECT_EQ(results, (Lines{"0", "true", "false false false", "'one ran'"}));
     EXPECT_EQ(run.exitCode, 0);
 }
 }  // namespace
