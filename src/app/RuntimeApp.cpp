@@ -49,7 +49,8 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
         if (!watched_->watching()) tellUser("cannot watch %s", watched_->source().c_str());
         refreshWatched();
     }
-    auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
+    const SettingsLocation location = settingsLocation();
+    auto ini = std::make_unique<IniFile>(location.folder, location.name, location.path);
     ini->open();
     setTitle("ZEM 0.240");
 

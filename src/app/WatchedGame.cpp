@@ -107,7 +107,7 @@ void WatchedGame::copySettings() {
     }
     if (copiedSettings_ == bytes) return;
     const std::string to = game_ + "zem.ini";
-    if (!replaceFile(to, bytes, LinkPolicy::ReplaceLink)) {
+    if (!replaceFile(to, bytes)) {
         warnUser("cannot copy %s to %s", from.c_str(), to.c_str());
         return;
     }

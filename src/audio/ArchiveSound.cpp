@@ -6,6 +6,12 @@
 namespace {
 constexpr const char* kNotExtracted = "not found in the archive";
 constexpr const char* kNotExpanded = "damaged in the archive: its stored bytes do not expand";
+
+// Why an entry was not extracted: the archive could not be read, or it lacks the entry.
+const char* notExtracted() {
+    const char* unread = archiveReadFailure();
+    return unread ? unread : kNotExtracted;
+}
 }  // namespace
 
 bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
@@ -17,7 +23,7 @@ bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string
             if (!data) setFailure(kNotExpanded);
         },
         archive);
-    if (!extracted) setFailure(kNotExtracted);
+    if (!extracted) setFailure(notExtracted());
     return extracted && loaded;
 }
 
@@ -30,6 +36,6 @@ bool ArchiveMusic::loadFromArchive(const std::string& archive, const std::string
             if (!data) setFailure(kNotExpanded);
         },
         archive);
-    if (!extracted) setFailure(kNotExtracted);
+    if (!extracted) setFailure(notExtracted());
     return extracted && loaded;
 }

@@ -30,6 +30,7 @@ void setExecutableDirectory(const std::string& directory) {
     std::string text = directory.empty() ? std::string("./") : directory;
     if (text.back() != '/') text += '/';
     storedDirectory() = text;
+    forgetOpenFolders();
 }
 
 std::string userDataDirectory() {

@@ -1,11 +1,11 @@
-// Screenshot names and writing.
+// Screenshot names and writing: the screenshots folder is opened without following a
+// link (it lies in the data folder, which may be the game's own), and each picture is
+// written through the file-replace helper, so a failure leaves no empty file.
 #include "framework/ScreenshotFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
+#include "common/FolderFile.h"
 #include "framework/PngWriter.h"
+#include "storage/FileReplace.h"
 
 std::string screenshotName(std::time_t when, int sameSecond) {
     std::tm local{};
@@ -21,14 +21,26 @@ std::string screenshotName(std::time_t when, int sameSecond) {
 }
 
 std::string saveScreenshot(const std::string& folder, const Surface& frame) {
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return {};
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const size_t slash = trimmed.rfind('/');
+    // The folder above is the player's (or the game folder the player named).
+    const FolderFile parent =
+        openFolderPath(slash == std::string::npos ? "." : trimmed.substr(0, slash + 1));
+    if (!parent) return {};
+    const FolderFile shots = openSubfolder(parent.fd.get(), trimmed.substr(slash + 1), true);
+    if (!shots) {
+        if (isRefusal(shots.fault)) tellRefused(trimmed, shots);
+        return {};
+    }
+    std::string bytes;
+    if (!encodePng(frame, bytes)) return {};
     const std::time_t now = std::time(nullptr);
     // Two screenshots within one second get numbered names instead of replacing.
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = folder + screenshotName(now, n);
-        struct stat st {};
-        if (stat(path.c_str(), &st) == 0) continue;
-        return writePng(path, frame) ? path : std::string();
+        const std::string name = screenshotName(now, n);
+        if (lookInFolder(shots.fd.get(), name).fault != FileFault::Missing) continue;
+        return replaceFileAt(shots.fd.get(), name, bytes) ? folder + name : std::string();
     }
     return {};
 }

@@ -49,9 +49,8 @@ std::optional<int> loadImage(int index, const char* name) {
     });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
-        tellUser(found ? "cannot load image %d from %s: not an image entry"
-                       : "cannot load image %d from %s: zem.dat has no such entry",
-                 index, entryName.c_str());
+        tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
+                 found ? "not an image entry" : missingEntryReason());
         return std::nullopt;
     }
     image->colourKey = h.transparentColor;

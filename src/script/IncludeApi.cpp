@@ -57,7 +57,7 @@ bool includeScript(lua_State* L, const ArgText& name) {
         if (!bytes) {
             reportPair(kReportError, "UNABLE TO INCLUDE %s", "ERR||UNABLE TO INCLUDE %s",
                        fileName.c_str());
-            tellUser("cannot include %s: zem.dat has no such entry", fileName.c_str());
+            tellUser("cannot include %s: %s", fileName.c_str(), missingEntryReason());
             return false;
         }
         rememberChunkFile(chunkName, fileName);

@@ -2,28 +2,34 @@
 // failed, so the path that starts a game does no extra work.
 #include "script/StartFailure.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-
+#include "common/DataFolder.h"
 #include "common/ExecutableDir.h"
+#include "common/FolderFile.h"
 #include "storage/ResourceArchive.h"
 
 std::string whyMainScriptIsMissing() {
     const std::string path = executableDirectory() + "zem.dat";
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
+    const SharedFolder folder = gameFolder();
+    if (!folder)
+        return "cannot start: the game folder " + executableDirectory() + " cannot be opened";
+    const FolderFile file = openInFolder(folder->get(), "zem.dat", O_RDONLY);
+    if (file.fault == FileFault::Missing)
         return "cannot start: there is no zem.dat in " + executableDirectory();
-    if (S_ISDIR(st.st_mode)) return "cannot start: " + path + " is a folder, not a game archive";
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-    } else {
-        return "cannot start: cannot read " + path;
-    }
-    if (st.st_size == 0) return "cannot start: " + path + " is empty";
+    if (file.fault == FileFault::NotRegular && file.type == S_IFDIR)
+        return "cannot start: " + path + " is a folder, not a game archive";
+    if (!file) return "cannot start: " + path + " " + faultText(file);
+    struct stat st {};
+    if (fstat(file.fd.get(), &st) == 0 && st.st_size == 0)
+        return "cannot start: " + path + " is empty";
     ResourceArchive archive;
     if (!archive.open("zem.dat"))
         return "cannot start: " + path +
                " is not a game archive (damaged, or not packed by zempack)";
+    // The archive reads now: the extraction may still have failed on reading it (a
+    // descriptor limit reached at that moment, say).
+    if (const char* failure = archiveReadFailure()) return std::string("cannot start: ") + failure;
     return "cannot start: " + path + " holds no readable main.zem";
 }

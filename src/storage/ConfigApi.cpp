@@ -1,6 +1,7 @@
 // Script functions of the current settings file: openconfig, closeconfig and the
 // four read and write functions, over the host's IniFile. The file is either the
-// runtime's own zem.ini or a user settings file userdata/NAME.zemff, optionally encoded.
+// runtime's own zem.ini (in the data folder, where start-up reads it) or a user settings
+// file userdata/NAME.zemff, optionally encoded.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/DataFolder.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
@@ -30,7 +32,7 @@ bool isRuntimeSettingsName(std::string_view name) {
 }
 
 // Closes (writes) the current file, then opens the named one. False, with no file
-// current, when the name cannot make a user file (see userFilePath).
+// current, when the name cannot make a user file (see userFile).
 bool openSettings(const ArgText& name, bool hasKey, double key) {
     if (settings()) settings()->close();
     settings().reset();
@@ -38,14 +40,13 @@ bool openSettings(const ArgText& name, bool hasKey, double key) {
     const std::string_view text(name.data, name.length);
     std::unique_ptr<IniFile> file;
     if (isRuntimeSettingsName(text)) {
-        file = std::make_unique<IniFile>("zem.ini", true);  // A key is ignored here.
+        const SettingsLocation location = settingsLocation();  // A key is ignored here.
+        file = std::make_unique<IniFile>(location.folder, location.name, location.path);
     } else {
-        const std::optional<std::string> path = userFilePath(text);
-        if (!path) return false;
-        makeUserDataDirectory();
-        file = std::make_unique<IniFile>(*path, false);
-        // A link placed in the user folder must not lead reads or writes outside it.
-        file->setLinkPolicy(LinkPolicy::ReplaceLink);
+        const std::optional<UserFile> user = userFile(text);
+        if (!user) return false;
+        file = std::make_unique<IniFile>(userFolder(true), user->name, user->path);
+        file->refuseHardLinks();
         // The low 8 bits of the unsigned conversion; a negative key wraps as two's
         // complement (-1 gives 255), and 0 leaves the file plain.
         if (hasKey) file->setEncodingKey(static_cast<uint8_t>(toUint32(key) & 0xFF));

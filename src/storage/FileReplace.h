@@ -1,21 +1,24 @@
-// The one way a file is replaced: the new bytes go to NAME.tmp beside it, every write
-// and the close are checked, the data is flushed to the disk, and only then is NAME.tmp
-// renamed over the old file. A crash or a full disk leaves the old file or the new one,
-// whole. (The folder is not synced: after a power cut the old file may come back, but
-// never an empty or cut one.)
+// The one way a file is replaced: the new bytes go to a temporary file of a name of its
+// own beside it (created exclusively, so two writers never share one), every write and
+// the close are checked, the data is flushed to the disk, and only then is it renamed
+// over the old file. A crash or a full disk leaves the old file or the new one, whole.
+// (The folder is not synced: after a power cut the old file may come back, but never an
+// empty or cut one.) A link, or anything else that is not a regular file, standing at
+// the name is never replaced and never written through.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-enum class LinkPolicy {
-    // A link at `path` is replaced itself (by a plain file); nothing it points at is
-    // read or written. Used for the files of the user folder.
-    ReplaceLink,
-    // A link at `path` is followed: its target is replaced, the link stays.
-    FollowLink,
-};
+// Whether a file that has other names (hard links) may be replaced.
+enum class HardLinks { Replace, Refuse };
 
-// Replaces the file at `path` with `bytes`; false when any step fails, the old file (or
-// its absence) then left as it was.
-bool replaceFile(const std::string& path, std::string_view bytes, LinkPolicy links);
+// Replaces the file `name` of the open folder `folder` with `bytes`; false when any step
+// fails or the name holds a link or something that is not a regular file, the old file
+// (or its absence) then left as it was.
+bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
+                   HardLinks hardLinks = HardLinks::Replace);
+
+// The same for a path the player gave: its folder is opened as named, links on the way
+// included, and the file at its end is replaced as above.
+bool replaceFile(const std::string& path, std::string_view bytes);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common/DataFolder.h"
 #include "common/ExecutableDir.h"
 
 namespace {
@@ -41,34 +42,44 @@ long leadingInteger(const std::string& text) {
     return static_cast<long>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-// The whole file with each CR LF turned into LF, as a text-mode read gives it; false
-// when the file can't be opened (with ReplaceLink also when the path is a link).
-bool readTextFile(const std::string& path, LinkPolicy links, std::string& text) {
-    const int noFollow = links == LinkPolicy::ReplaceLink ? O_NOFOLLOW : 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | noFollow);
-    if (fd < 0) return false;
-    std::string raw;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) raw.append(chunk, static_cast<size_t>(got));
-    ::close(fd);
-    text.clear();
+// The text with each CR LF turned into LF, as a text-mode read gives it.
+std::string withoutCarriageReturns(const std::string& raw) {
+    std::string text;
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
         text += raw[i];
     }
-    return true;
+    return text;
+}
+
+// The folder of a full path, opened as named.
+SharedFolder folderOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    FolderFile folder =
+        openFolderPath(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    if (!folder) return nullptr;
+    return std::make_shared<const Descriptor>(std::move(folder.fd));
+}
+
+std::string nameOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
 IniFile::IniFile(const std::string& name, bool besideExecutable)
-    : path_(besideExecutable ? executableDirectory() + name : name) {
+    : IniFile(besideExecutable ? gameFolder() : folderOfPath(name),
+              besideExecutable ? name : nameOfPath(name),
+              besideExecutable ? executableDirectory() + name : name) {}
+
+IniFile::IniFile(SharedFolder folder, const std::string& name, const std::string& path)
+    : folder_(std::move(folder)), name_(name), path_(path) {
     // A path that is too long, or that a NUL would cut short (and so name another file),
     // is treated as a file that can't be opened: it loads empty and is never written.
-    pathUsable_ =
-        characterCount(path_) <= kMaxPathCharacters && path_.find('\0') == std::string::npos;
+    pathUsable_ = characterCount(path_) <= kMaxPathCharacters &&
+                  path_.find('\0') == std::string::npos && !name_.empty();
 }
 
 IniFile::~IniFile() {
@@ -78,8 +89,18 @@ IniFile::~IniFile() {
 void IniFile::open() {
     open_ = true;
     if (!sections_.empty()) return;
-    std::string text;
-    if (!pathUsable_ || !readTextFile(path_, links_, text)) return;
+    keepOnDisk_ = false;
+    if (!pathUsable_ || !folder_) return;
+    FolderFile file = openInFolder(folder_->get(), name_, O_RDONLY);
+    std::string raw;
+    if (!file || !readAll(file.fd.get(), raw)) {
+        keepOnDisk_ = file.fault != FileFault::Missing;
+        if (isRefusal(file.fault)) tellRefused(path_, file);
+        return;
+    }
+    if (hardLinks_ == HardLinks::Refuse && file.links > 1) tellHardLinked(path_);
+    const std::string text = withoutCarriageReturns(raw);
+    raw = std::string();
 
     std::string sectionName;
     size_t position = 0;
@@ -147,18 +168,22 @@ bool IniFile::close() {
             file.append(text(entry.key)).append("=").append(text(entry.value)).append("\n");
         file.append("\n");
     }
+    discard();
+    if (!pathUsable_ || !folder_ || keepOnDisk_) return false;
+    return replaceFileAt(folder_->get(), name_, file, hardLinks_);
+}
+
+void IniFile::discard() {
+    open_ = false;
+    sectionsByName_.clear();
     sections_.clear();
-    return pathUsable_ && replaceFile(path_, file, links_);
 }
 
 const IniFile::Entry* IniFile::findEntry(const std::string& section, const std::string& key) const {
-    for (const Section& s : sections_) {
-        if (s.name != section) continue;
-        for (const Entry& e : s.entries)
-            if (e.key == key) return &e;
-        return nullptr;
-    }
-    return nullptr;
+    const auto s = sectionsByName_.find(section);
+    if (s == sectionsByName_.end()) return nullptr;
+    const auto e = s->second->byKey.find(key);
+    return e == s->second->byKey.end() ? nullptr : e->second;
 }
 
 std::string IniFile::getString(const std::string& section, const std::string& key,
@@ -196,20 +221,21 @@ void IniFile::setNumber(const std::string& section, const std::string& key, long
 }
 
 IniFile::Section& IniFile::sectionNamed(const std::string& name) {
-    for (Section& s : sections_)
-        if (s.name == name) return s;
-    sections_.push_front(Section{name, {}});
-    return sections_.front();
+    if (const auto found = sectionsByName_.find(name); found != sectionsByName_.end())
+        return *found->second;
+    Section& section = sections_.emplace_front();
+    section.name = name;
+    sectionsByName_.emplace(section.name, &section);
+    return section;
 }
 
 void IniFile::store(Section& section, const std::string& key, const std::string& value) {
-    for (Entry& e : section.entries) {
-        if (e.key == key) {
-            e.value = value;
-            return;
-        }
+    if (const auto found = section.byKey.find(key); found != section.byKey.end()) {
+        found->second->value = value;
+        return;
     }
-    section.entries.push_front(Entry{key, value});
+    Entry& entry = section.entries.emplace_front(Entry{key, value});
+    section.byKey.emplace(entry.key, &entry);
 }
 
 std::string IniFile::encode(const std::string& text, uint8_t key) {

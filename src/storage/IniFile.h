@@ -1,18 +1,26 @@
 // Sectioned key=value settings files, read whole at open and written whole at close,
-// optionally encoded with a one-byte key (each byte as three decimal digits).
+// optionally encoded with a one-byte key (each byte as three decimal digits). A file is
+// a name in an open folder, never reached through a link; sections and keys are found
+// through hash indexes beside the ordered lists, so loading grows linearly.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
+#include "common/FolderFile.h"
 #include "storage/FileReplace.h"
 
 class IniFile {
   public:
-    // With `besideExecutable` the path is the executable directory plus `name`;
-    // otherwise `name` is the full path.
+    // With `besideExecutable` the file is `name` in the game folder; otherwise `name` is
+    // a full path, whose folder is opened as named.
     IniFile(const std::string& name, bool besideExecutable);
+    // The file `name` of the open `folder`; `path` is its full path, as messages show it
+    // and as its length limit counts it.
+    IniFile(SharedFolder folder, const std::string& name, const std::string& path);
     virtual ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -21,15 +29,20 @@ class IniFile {
     uint8_t encodingKey() const { return encodingKey_; }
     const std::string& path() const { return path_; }
     bool isOpen() const { return open_; }
-    // How a link at the path is treated: followed (the default), or, for the files of
-    // the user folder, never read through and replaced itself on writing.
-    void setLinkPolicy(LinkPolicy links) { links_ = links; }
+    // For the files of the user folder: a file with other names (hard links) is read
+    // but never written.
+    void refuseHardLinks() { hardLinks_ = HardLinks::Refuse; }
 
-    // Loads the file (a missing or unreadable file loads as empty).
+    // Loads the file (a missing or unreadable file loads as empty). A link or anything
+    // else that is not a regular file at the name is told to the player and treated as
+    // missing.
     void open();
     // Writes the whole content back (also when unchanged) and empties it. The file is
-    // replaced whole, so a crash or a failed write leaves the old one; false then.
+    // replaced whole, so a crash or a failed write leaves the old one; false then. A file
+    // that was there but could not be read is never written over.
     bool close();
+    // Empties the content without writing anything.
+    void discard();
 
     // The stored value, or the default; at most `maxLength` characters.
     std::string getString(const std::string& section, const std::string& key,
@@ -52,6 +65,8 @@ class IniFile {
     struct Section {
         std::string name;
         std::list<Entry> entries;  // Newest first.
+        // The entries by key; the views point into the list's nodes, which never move.
+        std::unordered_map<std::string_view, Entry*> byKey;
     };
     // Finds the section or creates it at the front.
     Section& sectionNamed(const std::string& name);
@@ -61,10 +76,14 @@ class IniFile {
     // Takes one line (a header or an entry line) into the content.
     void loadLine(const std::string& line, std::string& sectionName);
 
+    SharedFolder folder_;
+    std::string name_;
     std::string path_;
     bool pathUsable_ = true;  // False for a path that is too long: never read or written.
     bool open_ = false;
+    bool keepOnDisk_ = false;  // The file is there but was not read: never write over it.
     uint8_t encodingKey_ = 0;
-    LinkPolicy links_ = LinkPolicy::FollowLink;
+    HardLinks hardLinks_ = HardLinks::Replace;
     std::list<Section> sections_;  // Newest first.
+    std::unordered_map<std::string_view, Section*> sectionsByName_;
 };

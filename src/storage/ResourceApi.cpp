@@ -27,7 +27,7 @@ bool openResource(const ArgText& name, bool lineMode) {
     if (!bytes) {
         reportPair(kReportError, "OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!",
                    "ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!", name.c_str());
-        if (name) tellUser("cannot open resource %s: zem.dat has no such entry", name.c_str());
+        if (name) tellUser("cannot open resource %s: %s", name.c_str(), missingEntryReason());
         return false;
     }
     resource().assign(std::move(*bytes), lineMode);

@@ -1,17 +1,24 @@
 // Reading zem.dat: the header check, the walk along the record chain to a named entry,
 // and the LZO1X expansion of compressed entries. Every length read from the file is
-// checked against the file's size before anything is allocated or read.
+// checked against the file's size before anything is allocated or read. The archive is
+// opened from the game folder's descriptor, only as a regular file and never through a
+// link.
 #include "storage/ResourceArchive.h"
 
+#include <fcntl.h>
 #include <lzo/lzo1x.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "common/DataFolder.h"
 #include "common/ExecutableDir.h"
+#include "common/FolderFile.h"
 
 namespace {
 
@@ -34,6 +41,9 @@ bool nameMatches(const uint8_t* field, const std::string& key) {
     const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(nul) - field);
     return length == key.size() && std::memcmp(field, key.data(), length) == 0;
 }
+
+// Why the last extraction of this thread found nothing; empty when the archive was read.
+thread_local std::string lastReadFailure;
 
 bool ensureLzo() {
     static std::once_flag once;
@@ -86,20 +96,27 @@ void ArchiveBlob::release() {
 
 bool ResourceArchive::open(const std::string& fileName) {
     close();
-    const std::string path = executableDirectory() + fileName;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t header[kHeaderSize];
-    long length = -1;
-    const bool accepted = std::fread(header, 1, kHeaderSize, file) == kHeaderSize &&
-                          readU32(header) == kMagic && std::fseek(file, 0, SEEK_END) == 0 &&
-                          (length = std::ftell(file)) >= 0;
-    if (!accepted) {
-        std::fclose(file);
+    failure_.clear();
+    const SharedFolder folder = gameFolder();
+    if (!folder) {
+        failure_ = "the game folder " + executableDirectory() + " cannot be opened";
         return false;
     }
-    file_ = file;
-    fileLength_ = static_cast<uint64_t>(length);
+    FolderFile file = openInFolder(folder->get(), fileName, O_RDONLY);
+    if (!file) {
+        if (file.fault != FileFault::Missing) failure_ = fileName + " " + faultText(file);
+        return false;
+    }
+    uint8_t header[kHeaderSize];
+    struct stat st {};
+    if (fstat(file.fd.get(), &st) != 0 || st.st_size < static_cast<off_t>(kHeaderSize) ||
+        pread(file.fd.get(), header, kHeaderSize, 0) != static_cast<ssize_t>(kHeaderSize) ||
+        readU32(header) != kMagic) {
+        failure_ = fileName + " is not a game archive";
+        return false;
+    }
+    fd_ = file.fd.release();
+    fileLength_ = static_cast<uint64_t>(st.st_size);
     entryCount_ = readU32(header + 4);
     endOffset_ = readU32(header + 8);
     isOpen_ = true;
@@ -107,8 +124,8 @@ bool ResourceArchive::open(const std::string& fileName) {
 }
 
 void ResourceArchive::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     isOpen_ = false;
     entryCount_ = 0;
     endOffset_ = 0;
@@ -117,10 +134,19 @@ void ResourceArchive::close() {
 
 bool ResourceArchive::readAt(uint64_t offset, uint8_t* out, uint32_t length) {
     if (offset > fileLength_ || length > fileLength_ - offset) return false;  // Truncated.
-    if (offset > static_cast<uint64_t>(LONG_MAX) ||
-        std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
-        return false;
-    return std::fread(out, 1, length, file_) == length;
+    uint32_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failure_ = "cannot read zem.dat: " +
+                       (got < 0 ? systemReason(errno) : std::string("it became shorter"));
+            return false;
+        }
+        done += static_cast<uint32_t>(got);
+    }
+    return true;
 }
 
 bool ResourceArchive::find(const std::string& entryName, ArchiveBlob& blob) {
@@ -177,9 +203,12 @@ bool extractEntry(const std::string& entryName,
                   const std::function<void(const uint8_t* data, uint32_t size)>& consume,
                   const std::string& archiveName) {
     ResourceArchive archive;
-    if (!archive.open(archiveName)) return false;
     ArchiveBlob blob;
-    if (!archive.find(entryName, blob)) return false;
+    if (!archive.open(archiveName) || !archive.find(entryName, blob)) {
+        lastReadFailure = archive.failure();
+        return false;
+    }
+    lastReadFailure.clear();
     blob.expand();  // A failed expansion leaves no bytes and length 0, which is handed on.
     consume(blob.data(), blob.size());
     blob.release();
@@ -198,4 +227,13 @@ std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName,
         archiveName);
     if (!extracted) return std::nullopt;
     return content;
+}
+
+const char* archiveReadFailure() {
+    return lastReadFailure.empty() ? nullptr : lastReadFailure.c_str();
+}
+
+const char* missingEntryReason() {
+    const char* failure = archiveReadFailure();
+    return failure ? failure : "zem.dat has no such entry";
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,13 +41,18 @@ class ResourceArchive {
     ResourceArchive(const ResourceArchive&) = delete;
     ResourceArchive& operator=(const ResourceArchive&) = delete;
 
-    // Opens `fileName` in the executable directory and checks the header.
+    // Opens `fileName` in the game folder and checks the header. A link or anything
+    // else that is not a regular file is not opened.
     bool open(const std::string& fileName);
     void close();
     // Finds the first record named `entryName` (byte for byte) and reads its stored
     // bytes into `blob`, which must be empty.
     bool find(const std::string& entryName, ArchiveBlob& blob);
     bool isOpen() const { return isOpen_; }
+    // What kept the archive from being read, as a line for the player ("zem.dat is a
+    // symbolic link, which ...", "cannot read zem.dat: ..."); empty when it was read, or
+    // when there is no such file.
+    const std::string& failure() const { return failure_; }
 
   private:
     // Reads `length` bytes at `offset`; false when they are not all in the file.
@@ -59,8 +63,9 @@ class ResourceArchive {
     uint32_t entryCount_ = 0;
     uint32_t endOffset_ = 0;
     bool isOpen_ = false;
-    FILE* file_ = nullptr;
+    int fd_ = -1;
     uint64_t fileLength_ = 0;
+    std::string failure_;
 };
 
 // The one extraction sequence every loader uses: open the archive, find the entry,
@@ -75,3 +80,10 @@ bool extractEntry(const std::string& entryName,
 // (a failed expansion gives an empty vector, as it gives no bytes to other consumers).
 std::optional<std::vector<uint8_t>> readEntry(const std::string& entryName,
                                               const std::string& archiveName = "zem.dat");
+
+// What kept the last extraction of this thread from reading the archive (see
+// ResourceArchive::failure), or null when the archive was read or is not there.
+const char* archiveReadFailure();
+// The reason the last extraction of this thread gave nothing, for the player: the
+// archive read failure, else "zem.dat has no such entry".
+const char* missingEntryReason();

@@ -1,5 +1,5 @@
-// User file descriptors over buffered binary streams, and the checked path of a
-// user file name.
+// User file descriptors (buffered streams for reading, plain descriptors for appending),
+// opened relative to the user folder's descriptor, and the checked name of a user file.
 #include "storage/UserFileTable.h"
 
 #include <fcntl.h>
@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "common/DataFolder.h"
 #include "common/DebugLog.h"
 #include "common/ExecutableDir.h"
+#include "common/FolderFile.h"
 
 namespace {
 // Characters of a UTF-8 path (continuation bytes are not counted).
@@ -21,127 +24,171 @@ size_t characterCount(const std::string& text) {
 }
 }  // namespace
 
-std::optional<std::string> userFilePath(std::string_view name) {
+std::optional<UserFile> userFile(std::string_view name) {
     // A separator or "." / ".." would leave the user folder; a zero byte would cut the
     // name short where the system sees it.
     if (name == "." || name == "..") return std::nullopt;
     if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
         return std::nullopt;
-    std::string path = userDataDirectory();
-    path.append(name);
-    path += ".zemff";
-    if (characterCount(path) > kMaxUserPathLength) return std::nullopt;
-    return path;
-}
-
-namespace {
-// Opens a user file as a stream without following a link at its name: with O_NOFOLLOW
-// a link (dangling or not) fails to open instead of reaching its target.
-FILE* openUserStream(const std::string& path, int flags, const char* mode) {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, mode);
-    if (!file) ::close(fd);
+    UserFile file;
+    file.name.assign(name);
+    file.name += ".zemff";
+    file.path = userDataDirectory() + file.name;
+    if (characterCount(file.path) > kMaxUserPathLength) return std::nullopt;
     return file;
 }
 
-FILE* openForAppending(const std::string& path) {
-    return openUserStream(path, O_WRONLY | O_CREAT | O_APPEND, "ab");
+namespace {
+// Opens the user file in the user folder; a link or a thing that is not a regular file
+// is told and not opened.
+FolderFile openUserFile(const UserFile& user, bool create, int flags) {
+    const SharedFolder folder = userFolder(create);
+    if (!folder) return FolderFile{};
+    FolderFile file = openInFolder(folder->get(), user.name, flags);
+    if (isRefusal(file.fault)) tellRefused(user.path, file);
+    return file;
 }
 
-FILE* openForReading(const std::string& path) {
-    return openUserStream(path, O_RDONLY, "rb");
+// Opens for appending; a file with other names is read-only to the game.
+int openForAppending(const UserFile& user) {
+    FolderFile file = openUserFile(user, true, O_WRONLY | O_APPEND | O_CREAT);
+    if (file && file.links > 1) {
+        tellHardLinked(user.path);
+        return -1;
+    }
+    return file.fd.release();
+}
+
+FILE* openForReading(const UserFile& user, bool create) {
+    FolderFile file = openUserFile(user, create, O_RDONLY);
+    if (!file && file.fault == FileFault::Missing && create) {
+        // Create the missing file empty. Opening to append never truncates, so a file
+        // made meanwhile keeps its bytes.
+        openUserFile(user, true, O_WRONLY | O_CREAT);
+        file = openUserFile(user, true, O_RDONLY);
+    }
+    if (!file) return nullptr;
+    FILE* stream = fdopen(file.fd.get(), "rb");
+    if (stream) file.fd.release();
+    return stream;
+}
+
+// Writes everything, retrying short writes and interruptions.
+bool writeAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 }  // namespace
 
-void makeUserDataDirectory() {
-    std::string folder = userDataDirectory();
-    folder.pop_back();  // Without the trailing '/'.
-    mkdir(folder.c_str(), 0777);
-}
-
-UserFileTable::Descriptor* UserFileTable::usable(int descriptor) {
+UserFileTable::Slot* UserFileTable::usable(int descriptor) {
     if (descriptor < 0 || descriptor >= kDescriptors) return nullptr;
-    Descriptor& d = descriptors_[static_cast<size_t>(descriptor)];
+    Slot& d = descriptors_[static_cast<size_t>(descriptor)];
     return d.open ? &d : nullptr;
 }
 
 int UserFileTable::open(std::string_view name, const char* mode) {
     const auto slot = std::find_if(descriptors_.begin(), descriptors_.end(),
-                                   [](const Descriptor& d) { return !d.open; });
+                                   [](const Slot& d) { return !d.open; });
     if (slot == descriptors_.end()) return -1;
     const int descriptor = static_cast<int>(slot - descriptors_.begin());
 
-    FILE* file = nullptr;
-    const bool appending = std::strcmp(mode, "write") == 0 || std::strcmp(mode, "w") == 0;
-    if (const std::optional<std::string> path = userFilePath(name)) {
-        makeUserDataDirectory();
-        if (appending) {
-            file = openForAppending(*path);
-        } else {
-            file = openForReading(*path);
-            if (!file) {
-                // Create the missing file empty. Appending never truncates, so a file
-                // that exists but cannot be read keeps its bytes.
-                if (FILE* created = openForAppending(*path)) std::fclose(created);
-                file = openForReading(*path);
-            }
-        }
+    Slot opened;
+    opened.reading = !(std::strcmp(mode, "write") == 0 || std::strcmp(mode, "w") == 0);
+    if (const std::optional<UserFile> user = userFile(name)) {
+        if (opened.reading)
+            opened.file = openForReading(*user, true);
+        else
+            opened.fd = openForAppending(*user);
     }
-    if (!file) {
+    if (!opened.file && opened.fd < 0) {
         DebugLog::instance().addLine(0, "UNABLE TO OPEN FILE DESCRIPTOR: %d", descriptor);
         return -1;
     }
-    *slot = Descriptor{true, file, !appending};
+    opened.open = true;
+    *slot = opened;
     DebugLog::instance().addLine(0, "OPENED FILE DESCRIPTOR: %d", descriptor);
     return descriptor;
 }
 
 bool UserFileTable::close(int descriptor) {
-    Descriptor* d = usable(descriptor);
+    Slot* d = usable(descriptor);
     if (!d) return false;
-    // A write that failed earlier leaves the error flag; the close flushes the rest.
-    const bool failedBefore = !d->reading && std::ferror(d->file) != 0;
-    const bool closed = std::fclose(d->file) == 0;
-    *d = Descriptor{};
-    return closed && !failedBefore;
+    bool closed;
+    if (d->reading) {
+        closed = std::fclose(d->file) == 0;
+    } else {
+        // A write that failed earlier makes the close answer false too.
+        closed = ::close(d->fd) == 0 && !d->failed;
+    }
+    *d = Slot{};
+    return closed;
 }
 
 int64_t UserFileTable::read(int descriptor, char* buffer, size_t count) {
-    Descriptor* d = usable(descriptor);
+    Slot* d = usable(descriptor);
     if (!d) return kBadDescriptor;
     if (!d->reading) return kWrongDirection;
     return static_cast<int64_t>(std::fread(buffer, 1, count, d->file));
 }
 
 int64_t UserFileTable::write(int descriptor, const char* bytes, size_t count) {
-    Descriptor* d = usable(descriptor);
+    Slot* d = usable(descriptor);
     if (!d) return kBadDescriptor;
     if (d->reading) return kWrongDirection;
     if (count == 0) return 0;
-    const size_t written = std::fwrite(bytes, 1, count, d->file);
-    if (std::fflush(d->file) != 0 || std::ferror(d->file)) return 0;
-    return static_cast<int64_t>(written);
+    // Every write goes to the end (O_APPEND); a failed one takes back what it left, so
+    // that the file never ends in a cut record.
+    struct stat before {};
+    if (fstat(d->fd, &before) != 0) {
+        d->failed = true;
+        return 0;
+    }
+    if (!writeAll(d->fd, bytes, count)) {
+        d->failed = true;
+        // When even the cut fails, the file keeps what the disk took.
+        [[maybe_unused]] const int cut = ftruncate(d->fd, before.st_size);
+        return 0;
+    }
+    return static_cast<int64_t>(count);
 }
 
 bool UserFileTable::exists(std::string_view name) {
-    const std::optional<std::string> path = userFilePath(name);
-    if (!path) return false;
-    FILE* file = openForReading(*path);
+    const std::optional<UserFile> user = userFile(name);
+    if (!user) return false;
+    FILE* file = openForReading(*user, false);
     if (!file) return false;
     std::fclose(file);
     return true;
 }
 
 bool UserFileTable::remove(std::string_view name) {
-    const std::optional<std::string> path = userFilePath(name);
-    // unlink, unlike remove, never takes away a directory of that name.
-    return path && unlink(path->c_str()) == 0;
+    const std::optional<UserFile> user = userFile(name);
+    const SharedFolder folder = user ? userFolder(false) : nullptr;
+    if (!folder) return false;
+    // Only a regular file of one name goes; unlinkat without AT_REMOVEDIR never takes
+    // away a folder.
+    const FolderFile seen = lookInFolder(folder->get(), user->name);
+    if (seen.fault != FileFault::None) {
+        if (isRefusal(seen.fault)) tellRefused(user->path, seen);
+        return false;
+    }
+    if (seen.links > 1) {
+        tellHardLinked(user->path);
+        return false;
+    }
+    return unlinkat(folder->get(), user->name.c_str(), 0) == 0;
 }
 
 void UserFileTable::destroyAll() {
-    for (Descriptor& d : descriptors_) {
-        if (d.open) std::fclose(d.file);
-        d = Descriptor{};
+    for (Slot& d : descriptors_) {
+        if (d.open && d.reading) std::fclose(d.file);
+        if (d.open && !d.reading) ::close(d.fd);
+        d = Slot{};
     }
 }

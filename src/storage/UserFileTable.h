@@ -1,7 +1,8 @@
-// The ten user data file descriptors of the script host, and the path of a user file:
-// userdata/ beside the executable, the name, ".zemff". Files are raw bytes, opened
-// either for appending or for reading; descriptors are handed out lowest first. A link
-// in the user folder is never followed, so no file outside it is read or written.
+// The ten user data file descriptors of the script host, and the name of a user file:
+// the name, ".zemff", in userdata/ of the data folder. Files are raw bytes, opened either
+// for appending or for reading; descriptors are handed out lowest first. Every file is
+// opened from the user folder's descriptor and never through a link, so no file outside
+// it is read or written; a file with other names (hard links) is only read.
 #pragma once
 
 #include <array>
@@ -15,14 +16,15 @@
 // The longest full path of a user file or user settings file, in characters.
 constexpr size_t kMaxUserPathLength = 254;
 
-// The full path of the user file `name` (userdata/ + name + ".zemff"). None when the
-// name could reach outside the user folder (it holds '/', '\' or a zero byte, or is "."
-// or "..") or when the path would be longer than kMaxUserPathLength: such a name
-// behaves like a file that cannot be opened.
-std::optional<std::string> userFilePath(std::string_view name);
-
-// Creates the user folder when it is missing; a failure is left to the file opens.
-void makeUserDataDirectory();
+// A user file: its name in the user folder (name + ".zemff") and its full path.
+struct UserFile {
+    std::string name;
+    std::string path;
+};
+// The user file of `name`. None when the name could reach outside the user folder (it
+// holds '/', '\' or a zero byte, or is "." or "..") or when the full path would be longer
+// than kMaxUserPathLength: such a name behaves like a file that cannot be opened.
+std::optional<UserFile> userFile(std::string_view name);
 
 class UserFileTable {
   public:
@@ -39,7 +41,8 @@ class UserFileTable {
     // Opens the user file `name` on the lowest free descriptor: for appending when the
     // mode is exactly "write" or "w", else for reading (a missing file is created empty
     // first). Logs the descriptor either way; -1 when no descriptor is free or the file
-    // does not open (also when its name is a link).
+    // does not open (also when its name is a link, or, for appending, when the file has
+    // other names).
     int open(std::string_view name, const char* mode);
     // False for a descriptor outside 0 to 9 or not open, and for a file whose written
     // bytes did not all reach it (a write or the final flush failed); the descriptor is
@@ -49,23 +52,26 @@ class UserFileTable {
     // results. The bytes read are consumed even when fewer than `count` arrive.
     int64_t read(int descriptor, char* buffer, size_t count);
     // Appends `count` bytes and hands them to the system at once, so that a full disk
-    // shows here; returns how many were written (0 when the write failed), or an error
-    // result.
+    // shows here; returns how many were written (0 when the write failed: the file is then
+    // cut back to where this write began), or an error result.
     int64_t write(int descriptor, const char* bytes, size_t count);
 
     static bool exists(std::string_view name);
+    // False also for a link (which stays) and for a file with other names.
     static bool remove(std::string_view name);
 
     // Closes every open file.
     void destroyAll();
 
   private:
-    struct Descriptor {
+    struct Slot {
         bool open = false;
-        FILE* file = nullptr;
         bool reading = false;
+        FILE* file = nullptr;  // When reading: buffered.
+        int fd = -1;           // When appending: every write goes straight to the system.
+        bool failed = false;   // A write failed since the open.
     };
-    Descriptor* usable(int descriptor);
+    Slot* usable(int descriptor);
 
-    std::array<Descriptor, kDescriptors> descriptors_{};
+    std::array<Slot, kDescriptors> descriptors_{};
 };

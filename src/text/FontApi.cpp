@@ -12,6 +12,7 @@
 #include "script/Report.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
+#include "storage/ResourceArchive.h"
 #include "text/TtfFontTable.h"
 
 namespace {
@@ -31,10 +32,12 @@ TtfFont* occupiedFont(int32_t index) {
     return font;
 }
 
-void reportCannotLoad(int32_t index, const char* name) {
+constexpr const char* kNotAFont = "not in zem.dat, or not a TrueType font";
+
+void reportCannotLoad(int32_t index, const char* name, const char* why = kNotAFont) {
     reportPair(kReportError, "CANNOT LOAD FONT %d - %s", "ERR||CANNOT LOAD FONT %d - %s", index,
                name);
-    tellUser("cannot load font %d from %s: not in zem.dat, or not a TrueType font", index, name);
+    tellUser("cannot load font %d from %s: %s", index, name, why);
 }
 
 bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
@@ -75,7 +78,9 @@ bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
         reportPair(kReportResource, "LOADED FONT %d - %s", "INF||LOADED FONT %d - %s", index,
                    shown);
     } else {
-        reportCannotLoad(index, shown);
+        // Say so when zem.dat itself could not be read (too many open files, say).
+        const char* unread = length <= kMaxNameLength ? archiveReadFailure() : nullptr;
+        reportCannotLoad(index, shown, unread ? unread : kNotAFont);
     }
     return loaded;
 }

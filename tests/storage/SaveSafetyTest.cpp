@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,8 +202,16 @@ TEST_P(SaveSafetyFullDisk, AnswersFalseAndKeepsTheOldSave) {
         const RunResult result = game.run(2);
         for (const std::string& line : probeLines(result)) send(fd, line);
         send(fd, "file " + oneLine(game.dir().read("userdata/save.zemff")));
-        send(fd, std::string("tmp ") +
-                     (game.dir().exists("userdata/save.zemff.tmp") ? "left" : "gone"));
+        // Every failed append was taken back: whole records and the last "z".
+        const size_t logged = game.dir().read("userdata/log.zemff").size();
+        send(fd, "log " + (logged % 1000 == 1 ? std::string("whole") : std::to_string(logged)));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(userdata))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string listed = "files";
+        for (const std::string& name : names) listed += " " + name;
+        send(fd, listed);
         if (way == FullDisk::Tmpfs) umount2(userdata.c_str(), MNT_DETACH);
     });
     ASSERT_TRUE(child.started());
@@ -209,10 +220,12 @@ TEST_P(SaveSafetyFullDisk, AnswersFalseAndKeepsTheOldSave) {
     while (child.readLine(line)) lines.push_back(line);
     EXPECT_EQ(child.wait(), 0);
     if (lines == Lines{"cannot mount"}) GTEST_SKIP() << "no tmpfs can be mounted here";
-    // The last save holds exactly what the file already holds: nothing needs writing,
-    // so it succeeds even on a full disk.
-    EXPECT_EQ(lines, (Lines{"true", "false", "'old'", "true false false", "true", "'old'",
-                            "file [s]|k=old||", "tmp gone"}));
+    // The failed append left no part of its record, so the one byte after it fits; the
+    // close still says that a write failed. The last save holds exactly what the file
+    // already holds: nothing needs writing, so it succeeds even on a full disk. No
+    // temporary file stays behind.
+    EXPECT_EQ(lines, (Lines{"true", "false", "'old'", "true true false", "true", "'old'",
+                            "file [s]|k=old||", "log whole", "files log.zemff save.zemff"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SaveSafetyFullDisk,

@@ -123,7 +123,8 @@ TEST(UserFileApi, LongReadsAreExact) {
 }
 
 // Links placed in userdata/, to a file outside it and to a file that does not exist
-// there yet: no function reads, writes or creates anything through them.
+// there yet: no function reads, writes, creates or removes anything through them, and
+// the links stay as they are.
 TEST(UserFileApi, LinksInTheUserFolderLeadNowhere) {
     TestGame game;
     const TempDir& dir = game.dir();
@@ -149,14 +150,37 @@ TEST(UserFileApi, LinksInTheUserFolderLeadNowhere) {
     )lua");
     EXPECT_EQ(probeLines(result),
               (Lines{"'toSecret' false false false", "'dangling' false false false", "'none'",
-                     "true", "true", "true false"}));
+                     "false", "false", "false false"}));
     EXPECT_EQ(dir.read("outside/secret"), "[s]\nk=secret\n");
     EXPECT_FALSE(dir.exists("outside/new"));
-    // Settings saves replace the link itself with the user's own file.
-    struct stat st {};
-    ASSERT_EQ(lstat((dir.path() + "userdata/toSecret.zemff").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(dir.read("userdata/toSecret.zemff"), "[s]\nk=mine\n\n");
-    EXPECT_EQ(lstat((dir.path() + "userdata/removed.zemff").c_str(), &st), -1);
+    for (const char* name : {"toSecret", "dangling", "removed"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(lstat((dir.path() + "userdata/" + name + ".zemff").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+}
+
+// A file of the user folder that has another name (a hard link, here to a file outside)
+// is read, but appending, saving settings into it and deleting it all answer false.
+TEST(UserFileApi, HardLinkedFilesAreReadOnly) {
+    TestGame game;
+    const TempDir& dir = game.dir();
+    dir.write("outside/rc", "[s]\nk=outside\n");
+    dir.write("userdata/.keep", "");
+    ASSERT_EQ(link((dir.path() + "outside/rc").c_str(), (dir.path() + "userdata/rc.zemff").c_str()),
+              0);
+    const RunResult result = runScript(game, R"lua(
+        local d = openfile("rc", "r")
+        out(readfile(d, 5), closefile(d), openfile("rc", "w"))
+        openconfig("rc")
+        out(readconfigstring("s", "k"))
+        writeconfigstring("s", "k", "mine")
+        out(closeconfig(), deletefile("rc"), fileexists("rc"))
+    )lua");
+    EXPECT_EQ(probeLines(result),
+              (Lines{"'[s]\\10k' true false", "'outside'", "false false true"}));
+    EXPECT_EQ(dir.read("outside/rc"), "[s]\nk=outside\n");
+    EXPECT_EQ(dir.read("userdata/rc.zemff"), "[s]\nk=outside\n");
 }
 }  // namespace
