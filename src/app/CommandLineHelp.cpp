@@ -5,7 +5,7 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]\n"
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--warn] [GAME_DIR]\n"
     "       zem --help | --version\n";
 
 const char* const kZemOptions =
@@ -30,6 +30,8 @@ const char* const kZemOptions =
     "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does)\n"
     "  --unsafe-lua          give the game Lua's unrestricted library (native code,\n"
     "                        files anywhere); only for games you trust\n"
+    "  --warn                warn about script calls that pass a wrong argument: a wrong\n"
+    "                        type, a slot out of range or not in use (also under --watch)\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "\n"

@@ -53,6 +53,12 @@ class UserFileTable {
     // result.
     int64_t write(int descriptor, const char* bytes, size_t count);
 
+    // Whether the descriptor (0 to 9) has a file open.
+    bool isOpen(int descriptor) const {
+        return descriptor >= 0 && descriptor < kDescriptors &&
+               descriptors_[static_cast<size_t>(descriptor)].open;
+    }
+
     static bool exists(std::string_view name);
     static bool remove(std::string_view name);
 
