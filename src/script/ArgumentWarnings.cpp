@@ -3,7 +3,7 @@
 // messages. Lua is only read, with calls that cannot raise; the C++ work comes after.
 #include "script/ArgumentWarnings.h"
 
-#include <cstring>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -162,8 +162,7 @@ bool findCallSite(lua_State* L, CallSite& site) {
     for (int level = 1; level < 16 && lua_getstack(L, level, &ar); ++level) {
         if (!lua_getinfo(L, "Sl", &ar)) return false;
         if (ar.currentline > 0) {
-            std::strncpy(site.source, ar.short_src, sizeof site.source - 1);
-            site.source[sizeof site.source - 1] = '\0';
+            std::snprintf(site.source, sizeof site.source, "%s", ar.short_src);
             site.line = ar.currentline;
             return true;
         }
