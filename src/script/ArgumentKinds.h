@@ -1,9 +1,11 @@
-// The argument lists of the function table and how a call's arguments fall on them.
+// The argument lists of the function table, with the kind of each argument, and how a
+// call's arguments fall on them. Plain C++, no Lua.
+#pragma once
+
 // A list reads as the reference shows it, each name followed by ":kind" unless it is a
 // number: "[index:imageindex,] name:text", "index:sound [, loop:any]", "r, g, b, x1, y1,
-// ...". Brackets hold optional arguments: one leading index, or a tail; "..." at the
-// end means more arguments of the last one's kind may follow. Plain C++, no Lua.
-#pragma once
+// ...". Brackets hold optional arguments: one leading index, or a tail; "..." at the end
+// means more arguments of the last one's kind may follow.
 
 #include <optional>
 #include <string>

@@ -1,8 +1,9 @@
 // Warnings about script calls the functions forgive (--warn, and always under --watch):
-// an argument of the wrong type, a slot out of range or not in use, false where a slot
-// number belongs. One "zem: warning:" line per call site, its repeats counted at the end
-// of the run; results and log texts stay exactly as without warnings.
+// an argument of the wrong type, a slot out of range or not in use, false for a slot.
 #pragma once
+
+// One "zem: warning:" line per call site, its repeats counted at the end of the run;
+// results and log texts stay exactly as without warnings.
 
 #include <lua.hpp>
 

@@ -1,8 +1,9 @@
-// The one table of script functions: a row per function, in registration order, with
-// its entry, its arguments and their kinds, its result and its reference text. The host
-// registers from it, zemdoc writes the reference and the editor definitions from it,
-// and --warn checks calls against its argument kinds.
+// The one table of script functions: a row per function in registration order, with its
+// entry, arguments and their kinds, result and reference text; and the callbacks.
 #pragma once
+
+// The host registers from the table, zemdoc writes the reference and the editor
+// definitions from it, and --warn checks calls against its argument kinds.
 
 #include <lua.hpp>
 

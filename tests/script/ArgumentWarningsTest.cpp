@@ -1,7 +1,5 @@
-// --warn through the real runtime, headless: each forgiven mistake in a call gives one
-// "zem: warning:" line naming the call's file and line, the function and the argument;
-// a call site that repeats it is counted at the end; correct calls say nothing, and the
-// game's results and log are the same with and without the warnings.
+// --warn through the real runtime, headless: one exact line per forgiven mistake and call
+// site, repeats counted at the end, nothing for correct calls, results and log unchanged.
 #include <gtest/gtest.h>
 
 #include "support/Program.h"
