@@ -24,6 +24,8 @@ add_custom_target(zem_install_files ALL
 
 install(TARGETS zem zempack zemdoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md docs/guide.md docs/api.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Lua language server's definitions of the script functions, for game makers' editors.
+install(FILES docs/zem.lua DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/demo/zem.dat examples/demo/zem.ini examples/demo/README.md
     examples/demo/FONT-LICENSE.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/zem/demo)

@@ -19,6 +19,7 @@
 #include "framework/HeadlessWindow.h"
 #include "framework/SdlWindow.h"
 #include "framework/VideoSession.h"
+#include "script/ArgumentWarnings.h"
 #include "script/ScriptErrors.h"
 
 namespace {
@@ -117,6 +118,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.unsafeLua = true;
         } else if (a == "--no-network") {
             out.noNetwork = true;
+        } else if (a == "--warn") {
+            out.warn = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -132,14 +135,16 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 namespace {
 // What a run leaves to say at its end: the log console's open folds, the user messages'
-// repeat counts. Also switches the tracebacks off again.
+// repeat counts. Also switches the tracebacks and argument warnings off again.
 struct RunReporting {
-    RunReporting(bool log, bool trace, bool tracebacks) {
+    RunReporting(bool log, bool trace, bool tracebacks, bool warnings) {
         if (log) installLogConsole(trace);
         setScriptTracebacks(tracebacks);
+        setArgumentWarnings(warnings);
     }
     ~RunReporting() {
         setScriptTracebacks(false);
+        setArgumentWarnings(false);
         finishLogConsole();
         finishUserMessages();
     }
@@ -252,7 +257,9 @@ int runZem(const std::vector<std::string>& args) {
     int code = 0;
     {
         // Tracebacks go with the log only on the headless window, where runs are tests.
-        RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless);
+        // A game being made (--watch) is checked for forgiven mistakes as well.
+        RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless,
+                               cl.warn || !cl.watchDir.empty());
         code = runGame(cl, std::move(events), recorder);
     }
     if (cl.headless) setActiveClock(nullptr);

@@ -1,7 +1,7 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
-//     [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [GAME_DIR], or
+//     [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [--warn] [GAME_DIR], or
 //     zem --help | -h | --version
 #pragma once
 
@@ -25,6 +25,7 @@ struct CommandLine {
     bool f12Screenshots = false;  // --screenshot-key f12
     bool unsafeLua = false;       // The standard Lua library without the sandbox.
     bool noNetwork = false;       // The game's socket library only refuses.
+    bool warn = false;            // Warn about script calls the functions forgive.
     std::string gameDir;          // Empty: the executable's folder.
 };
 

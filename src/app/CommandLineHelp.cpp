@@ -5,7 +5,7 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network]\n"
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [--warn]\n"
     "           [GAME_DIR]\n"
     "       zem --help | --version\n";
 
@@ -34,6 +34,8 @@ const char* const kZemOptions =
     "                        native code, files anywhere, precompiled chunks); only for\n"
     "                        games you trust\n"
     "  --no-network          switch the game's socket library off (default: open)\n"
+    "  --warn                warn about script calls that pass a wrong argument: a wrong\n"
+    "                        type, a slot out of range or not in use (also under --watch)\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "  --                    every word after it is GAME_DIR, even one starting with -\n"

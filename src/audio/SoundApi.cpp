@@ -6,7 +6,7 @@
 #include "audio/SoundSystem.h"
 #include "script/LuaArgs.h"
 #include "script/LuaResults.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {
@@ -76,39 +76,59 @@ int destroy(lua_State* L) {
     lua_pushboolean(L, tables().destroy(kind, index, soundSystem()));
     return 1;
 }
+}  // namespace
 
-int stopallsounds(lua_State* L) {
+int api::destroysound(lua_State* L) {
+    return destroy<Kind::Sound>(L);
+}
+int api::destroymusic(lua_State* L) {
+    return destroy<Kind::Music>(L);
+}
+int api::loadsound(lua_State* L) {
+    return load<Kind::Sound>(L);
+}
+int api::loadmusic(lua_State* L) {
+    return load<Kind::Music>(L);
+}
+int api::playsound(lua_State* L) {
+    return play<Kind::Sound>(L);
+}
+int api::playmusic(lua_State* L) {
+    return play<Kind::Music>(L);
+}
+int api::pausesound(lua_State* L) {
+    return channelOp<Kind::Sound, ChannelOp::Pause>(L);
+}
+int api::resumesound(lua_State* L) {
+    return channelOp<Kind::Sound, ChannelOp::Resume>(L);
+}
+int api::pausemusic(lua_State* L) {
+    return channelOp<Kind::Music, ChannelOp::Pause>(L);
+}
+int api::resumemusic(lua_State* L) {
+    return channelOp<Kind::Music, ChannelOp::Resume>(L);
+}
+int api::stopmusic(lua_State* L) {
+    return channelOp<Kind::Music, ChannelOp::Stop>(L);
+}
+int api::stopsound(lua_State* L) {
+    return channelOp<Kind::Sound, ChannelOp::Stop>(L);
+}
+int api::musicvolume(lua_State* L) {
+    return volume<Kind::Music>(L);
+}
+int api::soundvolume(lua_State* L) {
+    return volume<Kind::Sound>(L);
+}
+
+int api::stopallsounds(lua_State* L) {
     if (SoundSystem* system = soundSystem()) system->stopAllSounds();
     lua_pushboolean(L, 1);
     return 1;
 }
 
-int stopallmusics(lua_State* L) {
+int api::stopallmusics(lua_State* L) {
     if (SoundSystem* system = soundSystem()) system->stopAllMusics();
     lua_pushboolean(L, 1);
     return 1;
-}
-
-const ScriptFunction kSoundFunctions[] = {
-    {"destroysound", destroy<Kind::Sound>},
-    {"destroymusic", destroy<Kind::Music>},
-    {"loadsound", load<Kind::Sound>},
-    {"loadmusic", load<Kind::Music>},
-    {"playsound", play<Kind::Sound>},
-    {"playmusic", play<Kind::Music>},
-    {"pausesound", channelOp<Kind::Sound, ChannelOp::Pause>},
-    {"resumesound", channelOp<Kind::Sound, ChannelOp::Resume>},
-    {"pausemusic", channelOp<Kind::Music, ChannelOp::Pause>},
-    {"resumemusic", channelOp<Kind::Music, ChannelOp::Resume>},
-    {"stopmusic", channelOp<Kind::Music, ChannelOp::Stop>},
-    {"stopsound", channelOp<Kind::Sound, ChannelOp::Stop>},
-    {"musicvolume", volume<Kind::Music>},
-    {"soundvolume", volume<Kind::Sound>},
-    {"stopallsounds", stopallsounds},
-    {"stopallmusics", stopallmusics},
-};
-}  // namespace
-
-std::span<const ScriptFunction> soundFunctions() {
-    return kSoundFunctions;
 }

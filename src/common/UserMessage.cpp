@@ -116,8 +116,10 @@ void finishUserMessages() {
             std::snprintf(line, sizeof line, "that %s happened %llu more %s", what, told.repeats,
                           times);
         } else {
+            // A line that says it is a warning is named without saying so twice.
+            const size_t said = text.rfind("warning: ", 0) == 0 ? 9 : 0;
             std::snprintf(line, sizeof line, "that %s happened %llu more %s: %s", what,
-                          told.repeats, times, text.c_str());
+                          told.repeats, times, text.c_str() + said);
         }
         writeLine(told.kind, line);
     }

@@ -7,7 +7,7 @@
 #include "framework/Raster.h"
 #include "graphics/ScriptDrawing.h"
 #include "script/LuaArgs.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {
@@ -23,56 +23,6 @@ Corners argCorners(lua_State* L, int first) {
 int pushResult(lua_State* L, bool result) {
     lua_pushboolean(L, result);
     return 1;
-}
-
-// A point is held back by the clip rectangle only when that is not empty; with an
-// empty one, the render target alone bounds it. (Everything else draws nothing then.)
-int l_point(lua_State* L) {
-    const int x = argInt(L, 1), y = argInt(L, 2);
-    const uint16_t colour = argColour(L, 3);
-    Display* screen = frameScreen();
-    if (screen) {
-        DrawState state = screen->state();
-        if (state.clip.empty()) state.clip = Rect{0, 0, state.target->width, state.target->height};
-        raster::pixel(state, x, y, colour);
-    }
-    return pushResult(L, screen != nullptr);
-}
-
-int l_line(lua_State* L) {
-    const Corners p = argCorners(L, 1);
-    const uint16_t colour = argColour(L, 5);
-    return pushResult(
-        L, withDrawing([&](const DrawState& s) { raster::line(s, p.a, p.b, p.c, p.d, colour); }));
-}
-
-int l_rect(lua_State* L) {
-    const Corners r = argCorners(L, 1);
-    const uint16_t colour = argColour(L, 5);
-    return pushResult(
-        L, withDrawing([&](const DrawState& s) { raster::rect(s, r.a, r.b, r.c, r.d, colour); }));
-}
-
-int l_fillrect(lua_State* L) {
-    const Corners r = argCorners(L, 1);
-    const uint16_t colour = argColour(L, 5);
-    return pushResult(L, withDrawing([&](const DrawState& s) {
-                          raster::fillRect(s, r.a, r.b, r.c, r.d, colour);
-                      }));
-}
-
-int l_circle(lua_State* L) {
-    const int x = argInt(L, 1), y = argInt(L, 2), radius = argInt(L, 3);
-    const uint16_t colour = argColour(L, 4);
-    return pushResult(
-        L, withDrawing([&](const DrawState& s) { raster::circle(s, x, y, radius, colour); }));
-}
-
-int l_fillcircle(lua_State* L) {
-    const int x = argInt(L, 1), y = argInt(L, 2), radius = argInt(L, 3);
-    const uint16_t colour = argColour(L, 4);
-    return pushResult(
-        L, withDrawing([&](const DrawState& s) { raster::fillCircle(s, x, y, radius, colour); }));
 }
 
 // The outline or fill of the points that follow the three colour numbers. No point
@@ -97,15 +47,66 @@ bool drawPolygon(lua_State* L, bool filled) {
             raster::fillPolygon(s, points.get(), count, colour);
     });
 }
+}  // namespace
 
-int l_poly(lua_State* L) {
+// A point is held back by the clip rectangle only when that is not empty; with an
+// empty one, the render target alone bounds it. (Everything else draws nothing then.)
+int api::point(lua_State* L) {
+    const int x = argInt(L, 1), y = argInt(L, 2);
+    const uint16_t colour = argColour(L, 3);
+    Display* screen = frameScreen();
+    if (screen) {
+        DrawState state = screen->state();
+        if (state.clip.empty()) state.clip = Rect{0, 0, state.target->width, state.target->height};
+        raster::pixel(state, x, y, colour);
+    }
+    return pushResult(L, screen != nullptr);
+}
+
+int api::line(lua_State* L) {
+    const Corners p = argCorners(L, 1);
+    const uint16_t colour = argColour(L, 5);
+    return pushResult(
+        L, withDrawing([&](const DrawState& s) { raster::line(s, p.a, p.b, p.c, p.d, colour); }));
+}
+
+int api::rect(lua_State* L) {
+    const Corners r = argCorners(L, 1);
+    const uint16_t colour = argColour(L, 5);
+    return pushResult(
+        L, withDrawing([&](const DrawState& s) { raster::rect(s, r.a, r.b, r.c, r.d, colour); }));
+}
+
+int api::fillrect(lua_State* L) {
+    const Corners r = argCorners(L, 1);
+    const uint16_t colour = argColour(L, 5);
+    return pushResult(L, withDrawing([&](const DrawState& s) {
+                          raster::fillRect(s, r.a, r.b, r.c, r.d, colour);
+                      }));
+}
+
+int api::circle(lua_State* L) {
+    const int x = argInt(L, 1), y = argInt(L, 2), radius = argInt(L, 3);
+    const uint16_t colour = argColour(L, 4);
+    return pushResult(
+        L, withDrawing([&](const DrawState& s) { raster::circle(s, x, y, radius, colour); }));
+}
+
+int api::fillcircle(lua_State* L) {
+    const int x = argInt(L, 1), y = argInt(L, 2), radius = argInt(L, 3);
+    const uint16_t colour = argColour(L, 4);
+    return pushResult(
+        L, withDrawing([&](const DrawState& s) { raster::fillCircle(s, x, y, radius, colour); }));
+}
+
+int api::poly(lua_State* L) {
     return pushResult(L, drawPolygon(L, false));
 }
-int l_fillpoly(lua_State* L) {
+int api::fillpoly(lua_State* L) {
     return pushResult(L, drawPolygon(L, true));
 }
 
-int l_getcolor(lua_State* L) {
+int api::getcolor(lua_State* L) {
     lua_pushnumber(L, argColour(L, 1));
     return 1;
 }
@@ -113,7 +114,7 @@ int l_getcolor(lua_State* L) {
 // Without arguments the value scripts see; with an alpha its low 8 bits become both that
 // value and the display's blending, so the two never disagree. Outside a frame there is
 // no display to set, and nothing changes.
-int l_blending(lua_State* L) {
+int api::blending(lua_State* L) {
     ScriptHost& host = *ScriptHost::current();
     if (argCount(L) == 0) {
         lua_pushnumber(L, host.blendingAlpha);
@@ -130,7 +131,7 @@ int l_blending(lua_State* L) {
 
 // Without arguments the four numbers of the clip rectangle (false outside a frame);
 // with them the clip becomes their intersection with the render target.
-int l_clipping(lua_State* L) {
+int api::clipping(lua_State* L) {
     Display* screen = frameScreen();
     if (argCount(L) == 0) {
         if (!screen) return pushResult(L, false);
@@ -144,16 +145,4 @@ int l_clipping(lua_State* L) {
     const Corners r = argCorners(L, 1);
     if (screen) screen->setClip(Rect{r.a, r.b, r.c, r.d});
     return pushResult(L, screen != nullptr);
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"rect", l_rect},     {"fillrect", l_fillrect},     {"blending", l_blending},
-    {"circle", l_circle}, {"fillcircle", l_fillcircle}, {"line", l_line},
-    {"point", l_point},   {"getcolor", l_getcolor},     {"clipping", l_clipping},
-    {"poly", l_poly},     {"fillpoly", l_fillpoly},
-};
-}  // namespace
-
-std::span<const ScriptFunction> drawingFunctions() {
-    return kFunctions;
 }

@@ -11,7 +11,7 @@
 #include "script/LuaArgs.h"
 #include "script/LuaResults.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 
@@ -178,10 +178,11 @@ int imageSize(const SizeQuery& query, int index) {
     reportPair(kReportError, query.logText, query.taggedText, index);
     return 0;
 }
+}  // namespace
 
 // The Lua entries: read the arguments, call the C++ side, push the result.
 
-int l_loadimage(lua_State* L) {
+int api::loadimage(lua_State* L) {
     // The name is read before a free slot is chosen: turning a number into text can run
     // a finaliser that takes slots itself.
     const ArgText name = argText(L, argCount(L) == 1 ? 1 : 2);
@@ -190,7 +191,7 @@ int l_loadimage(lua_State* L) {
     return 1;
 }
 
-int l_createimage(lua_State* L) {
+int api::createimage(lua_State* L) {
     const SlotChoice slot = chooseSlot(L, 2);
     const int width = argInt(L, slot.firstArg);
     const int height = argInt(L, slot.firstArg + 1);
@@ -198,22 +199,22 @@ int l_createimage(lua_State* L) {
     return 1;
 }
 
-int l_destroyimage(lua_State* L) {
+int api::destroyimage(lua_State* L) {
     lua_pushboolean(L, destroyImage(argInt(L, 1)));
     return 1;
 }
 
-int l_imagewidth(lua_State* L) {
+int api::imagewidth(lua_State* L) {
     lua_pushnumber(L, imageSize(kWidthQuery, argInt(L, 1)));
     return 1;
 }
 
-int l_imageheight(lua_State* L) {
+int api::imageheight(lua_State* L) {
     lua_pushnumber(L, imageSize(kHeightQuery, argInt(L, 1)));
     return 1;
 }
 
-int l_imagecolor(lua_State* L) {
+int api::imagecolor(lua_State* L) {
     const bool write = argCount(L) != 3;
     const PixelAnswer answer =
         imageColor(argInt(L, 1), argInt(L, 2), argInt(L, 3), write, argColour(L, 4));
@@ -226,17 +227,17 @@ int l_imagecolor(lua_State* L) {
     return 1;
 }
 
-int l_colormask(lua_State* L) {
+int api::colormask(lua_State* L) {
     lua_pushboolean(L, colorMask(argInt(L, 1), argColour(L, 2)));
     return 1;
 }
 
-int l_rendertarget(lua_State* L) {
+int api::rendertarget(lua_State* L) {
     lua_pushboolean(L, renderTarget(argCount(L) == 0, argInt(L, 1)));
     return 1;
 }
 
-int l_clear(lua_State* L) {
+int api::clear(lua_State* L) {
     const uint16_t colour = argColour(L, 1);
     Display* screen = frameScreen();
     if (screen) raster::clear(screen->state(), colour);
@@ -244,31 +245,12 @@ int l_clear(lua_State* L) {
     return 1;
 }
 
-int l_screenwidth(lua_State* L) {
+int api::screenwidth(lua_State* L) {
     lua_pushnumber(L, host().screenWidth);
     return 1;
 }
 
-int l_screenheight(lua_State* L) {
+int api::screenheight(lua_State* L) {
     lua_pushnumber(L, host().screenHeight);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"clear", l_clear},
-    {"screenwidth", l_screenwidth},
-    {"screenheight", l_screenheight},
-    {"destroyimage", l_destroyimage},
-    {"loadimage", l_loadimage},
-    {"imagewidth", l_imagewidth},
-    {"imageheight", l_imageheight},
-    {"createimage", l_createimage},
-    {"colormask", l_colormask},
-    {"rendertarget", l_rendertarget},
-    {"imagecolor", l_imagecolor},
-};
-}  // namespace
-
-std::span<const ScriptFunction> imageFunctions() {
-    return kFunctions;
 }

@@ -6,7 +6,7 @@
 #include "framework/Raster.h"
 #include "graphics/ScriptDrawing.h"
 #include "script/LuaArgs.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {
@@ -62,8 +62,9 @@ bool drawRotateStretchImage(int sourceIndex, int workIndex, int x, int y, int de
     raster::blitRotated(screen->state(), x, y, angleRadians(degrees), *work);
     return true;
 }
+}  // namespace
 
-int l_drawimage(lua_State* L) {
+int api::drawimage(lua_State* L) {
     // The source rectangle is read only when the call gave one.
     const int argc = argCount(L);
     const Rect from = argc == 7 ? argRect(L, 4) : Rect{};
@@ -72,31 +73,19 @@ int l_drawimage(lua_State* L) {
     return 1;
 }
 
-int l_drawstretchimage(lua_State* L) {
+int api::drawstretchimage(lua_State* L) {
     lua_pushboolean(L, drawStretchImage(argInt(L, 1), argRect(L, 2), argRect(L, 6)));
     return 1;
 }
 
-int l_drawrotateimage(lua_State* L) {
+int api::drawrotateimage(lua_State* L) {
     lua_pushboolean(L, drawRotateImage(argInt(L, 1), argInt(L, 2), argInt(L, 3), argInt(L, 4)));
     return 1;
 }
 
-int l_drawrotatestretchimage(lua_State* L) {
+int api::drawrotatestretchimage(lua_State* L) {
     const bool result = drawRotateStretchImage(argInt(L, 1), argInt(L, 2), argInt(L, 3),
                                                argInt(L, 4), argInt(L, 5), argRect(L, 6));
     lua_pushboolean(L, result);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"drawimage", l_drawimage},
-    {"drawrotatestretchimage", l_drawrotatestretchimage},
-    {"drawstretchimage", l_drawstretchimage},
-    {"drawrotateimage", l_drawrotateimage},
-};
-}  // namespace
-
-std::span<const ScriptFunction> imageDrawingFunctions() {
-    return kFunctions;
 }

@@ -8,7 +8,7 @@
 #include "script/LuaArgs.h"
 #include "script/LuaResults.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {
@@ -62,40 +62,6 @@ std::optional<int> createGrid(const GridRequest& r) {
     return r.index;
 }
 
-int creategrid(lua_State* L) {
-    const bool automatic = argCount(L) == 5;
-    const int first = automatic ? 1 : 2;
-    const GridRequest request{automatic ? host().grids.automaticIndex() : argInt(L, 1),
-                              argInt(L, first),
-                              argInt(L, first + 1),
-                              argInt(L, first + 2),
-                              argInt(L, first + 3),
-                              argInt(L, first + 4)};
-    pushIndexOrFalse(L, createGrid(request));
-    return 1;
-}
-
-// Reading (exactly three arguments) gives the cell or -1 outside; any other count writes
-// argument 4 and gives true, or false outside the grid.
-int gridcell(lua_State* L) {
-    const bool reading = argCount(L) == 3;
-    const int index = argInt(L, 1), x = argInt(L, 2), y = argInt(L, 3);
-    const int32_t value = argInt(L, 4);
-    GameGrid* grid = existingGrid(index);
-    if (!grid) {
-        lua_pushboolean(L, 0);
-    } else if (reading) {
-        lua_pushnumber(L, grid->cell(x, y));
-    } else {
-        const bool stored = grid->setCell(x, y, value);
-        if (!stored)
-            reportPair(kReportError, "CANNOT SET CELL INDEX %d, %d - %d",
-                       "ERR||CANNOT SET CELL INDEX %d, %d - %d", y, x, value);
-        lua_pushboolean(L, stored);
-    }
-    return 1;
-}
-
 // Drawing needs the display of a running frame and finds the tile strip in the image
 // table each time, so a freed image is never read; an empty image slot draws nothing.
 bool drawGridByIndex(int index, int x, int y, int width, int height) {
@@ -105,13 +71,6 @@ bool drawGridByIndex(int index, int x, int y, int width, int height) {
     if (!h.screen) return false;
     drawGrid(*h.screen, *grid, h.images.get(grid->imageIndex()), x, y, width, height);
     return true;
-}
-
-int drawgrid(lua_State* L) {
-    const bool drawn =
-        drawGridByIndex(argInt(L, 1), argInt(L, 2), argInt(L, 3), argInt(L, 4), argInt(L, 5));
-    lua_pushboolean(L, drawn);
-    return 1;
 }
 
 // One argument reads the world offset of an axis; two store it and give no result.
@@ -130,15 +89,58 @@ int worldOffset(lua_State* L, int32_t (GameGrid::*get)() const, void (GameGrid::
     lua_pushnumber(L, (grid->*get)());
     return 1;
 }
+}  // namespace
 
-int gridworldx(lua_State* L) {
+int api::creategrid(lua_State* L) {
+    const bool automatic = argCount(L) == 5;
+    const int first = automatic ? 1 : 2;
+    const GridRequest request{automatic ? host().grids.automaticIndex() : argInt(L, 1),
+                              argInt(L, first),
+                              argInt(L, first + 1),
+                              argInt(L, first + 2),
+                              argInt(L, first + 3),
+                              argInt(L, first + 4)};
+    pushIndexOrFalse(L, createGrid(request));
+    return 1;
+}
+
+// Reading (exactly three arguments) gives the cell or -1 outside; any other count writes
+// argument 4 and gives true, or false outside the grid.
+int api::gridcell(lua_State* L) {
+    const bool reading = argCount(L) == 3;
+    const int index = argInt(L, 1), x = argInt(L, 2), y = argInt(L, 3);
+    const int32_t value = argInt(L, 4);
+    GameGrid* grid = existingGrid(index);
+    if (!grid) {
+        lua_pushboolean(L, 0);
+    } else if (reading) {
+        lua_pushnumber(L, grid->cell(x, y));
+    } else {
+        const bool stored = grid->setCell(x, y, value);
+        if (!stored)
+            reportPair(kReportError, "CANNOT SET CELL INDEX %d, %d - %d",
+                       "ERR||CANNOT SET CELL INDEX %d, %d - %d", y, x, value);
+        lua_pushboolean(L, stored);
+    }
+    return 1;
+}
+
+int api::drawgrid(lua_State* L) {
+    const bool drawn =
+        drawGridByIndex(argInt(L, 1), argInt(L, 2), argInt(L, 3), argInt(L, 4), argInt(L, 5));
+    lua_pushboolean(L, drawn);
+    return 1;
+}
+
+int api::gridworldx(lua_State* L) {
     return worldOffset(L, &GameGrid::worldX, &GameGrid::setWorldX);
 }
-int gridworldy(lua_State* L) {
+
+int api::gridworldy(lua_State* L) {
     return worldOffset(L, &GameGrid::worldY, &GameGrid::setWorldY);
 }
 
-int destroygrid(lua_State* L) {
+int api::destroygrid(lua_State* L) {
     const int index = argInt(L, 1);
     const bool inRange = GridTable::inRange(index);
     if (inRange)
@@ -151,7 +153,7 @@ int destroygrid(lua_State* L) {
 }
 
 // Exactly two arguments fill every cell; any other count fills the region x1, y1, x2, y2.
-int fillgrid(lua_State* L) {
+int api::fillgrid(lua_State* L) {
     const bool whole = argCount(L) == 2;
     const int index = argInt(L, 1);
     const int32_t value = argInt(L, 2);
@@ -165,15 +167,4 @@ int fillgrid(lua_State* L) {
     }
     lua_pushboolean(L, grid != nullptr);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"creategrid", creategrid}, {"gridcell", gridcell},     {"drawgrid", drawgrid},
-    {"gridworldx", gridworldx}, {"gridworldy", gridworldy}, {"destroygrid", destroygrid},
-    {"fillgrid", fillgrid},
-};
-}  // namespace
-
-std::span<const ScriptFunction> gridFunctions() {
-    return kFunctions;
 }

@@ -10,8 +10,8 @@
 #include "script/LuaArgs.h"
 #include "script/PrecompiledChunks.h"
 #include "script/Report.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptErrors.h"
-#include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 
@@ -84,16 +84,10 @@ bool includeScript(lua_State* L, const ArgText& name) {
     reportPair(kReportMilestone, "SCRIPT %s LOADED!", "INF||SCRIPT %s LOADED!", fileName.c_str());
     return true;
 }
+}  // namespace
 
-int include(lua_State* L) {
+int api::include(lua_State* L) {
     const bool done = includeScript(L, argText(L, 1));
     lua_pushboolean(L, done);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {{"include", include}};
-}  // namespace
-
-std::span<const ScriptFunction> includeFunctions() {
-    return kFunctions;
 }

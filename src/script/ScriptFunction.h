@@ -1,6 +1,9 @@
-// The script function table: each subsystem's binding file exports one slice of
-// {name, entry}; the fixed registration order of all 92 names lives in one place.
+// The one table of script functions: a row per function in registration order, with its
+// entry, arguments and their kinds, result and reference text; and the callbacks.
 #pragma once
+
+// The host registers from the table, zemdoc writes the reference and the editor
+// definitions from it, and --warn checks calls against its argument kinds.
 
 #include <lua.hpp>
 
@@ -11,27 +14,31 @@
 struct ScriptFunction {
     const char* name;
     lua_CFunction entry;
+    const char* group;  // The reference's section.
+    // The arguments as the reference shows them, each name followed by its kind unless it
+    // is a number: "index:image, x, y [, left, top, right, bottom]" (ArgumentKinds.h).
+    const char* arguments;
+    const char* result;
+    const char* summary;
 };
 
 constexpr size_t kScriptFunctionCount = 92;
 
-// The 92 names in registration order.
-std::span<const char* const> scriptFunctionOrder();
+// The rows in registration order.
+std::span<const ScriptFunction> scriptFunctionTable();
 
-// Every implemented function, in registration order.
-std::vector<ScriptFunction> scriptFunctionTable();
+// The rows by reference section, the sections in the order they first appear.
+struct ScriptSection {
+    const char* name;
+    std::vector<const ScriptFunction*> functions;
+};
+std::vector<ScriptSection> scriptFunctionSections();
 
-// The slices, one per binding file.
-std::span<const ScriptFunction> inputFunctions();         // script/InputApi.cpp
-std::span<const ScriptFunction> includeFunctions();       // script/IncludeApi.cpp
-std::span<const ScriptFunction> soundFunctions();         // audio/SoundApi.cpp
-std::span<const ScriptFunction> drawingFunctions();       // graphics/DrawingApi.cpp
-std::span<const ScriptFunction> imageDrawingFunctions();  // graphics/ImageDrawingApi.cpp
-std::span<const ScriptFunction> imageFunctions();         // graphics/ImageApi.cpp
-std::span<const ScriptFunction> printFunctions();         // text/PrintApi.cpp
-std::span<const ScriptFunction> configFunctions();        // storage/ConfigApi.cpp
-std::span<const ScriptFunction> gridFunctions();          // grid/GridApi.cpp
-std::span<const ScriptFunction> fontFunctions();          // text/FontApi.cpp
-std::span<const ScriptFunction> gfxFontFunctions();       // text/GfxFontApi.cpp
-std::span<const ScriptFunction> resourceFunctions();      // storage/ResourceApi.cpp
-std::span<const ScriptFunction> userFileFunctions();      // storage/UserFileApi.cpp
+// A callback the game may define, for the editor definitions.
+struct ScriptCallback {
+    const char* name;
+    const char* parameters;  // "x, y": numbers.
+    const char* summary;
+};
+
+std::span<const ScriptCallback> scriptCallbacks();

@@ -14,6 +14,8 @@
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "framework/Display.h"
+#include "script/ArgumentWarnings.h"
+#include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
 #include "script/Report.h"
 #include "script/ScriptErrors.h"
@@ -27,13 +29,13 @@ namespace {
 // Registers the script functions as globals, inside a protected call so that running
 // out of memory there cannot end the process.
 struct Registration {
-    const std::vector<ScriptFunction>* table;
+    std::span<const ScriptFunction> table;
     int count;
 };
 
 // The functions in registration order, fixed for the process; the wrapper of position
 // I calls entry I.
-const std::vector<ScriptFunction> kTable = scriptFunctionTable();
+const std::span<const ScriptFunction> kTable = scriptFunctionTable();
 
 [[gnu::cold, gnu::noinline]] void reportOutOfMemory(size_t position) {
     const char* name = position < kTable.size() ? kTable[position].name : "?";
@@ -44,9 +46,11 @@ const std::vector<ScriptFunction> kTable = scriptFunctionTable();
 // running out in a string or a vector, say) must not unwind through Lua's C frames,
 // which would end the process. The function then answers nothing, and the game goes
 // on. The wrapper of each position finds its function in a fixed table: a call reads
-// no upvalue through Lua.
+// no upvalue through Lua. With argument warnings on, the call is checked first.
 template <size_t I>
 int guardedEntry(lua_State* L) {
+    if (argumentWarningsOn()) [[unlikely]]
+        warnAboutArguments(L, I);
     try {
         return kTable[I].entry(L);
     } catch (...) {
@@ -63,10 +67,11 @@ constexpr auto kWrappers = wrappers(std::make_index_sequence<kScriptFunctionCoun
 
 int registerFunctions(lua_State* L) {
     auto* registration = static_cast<Registration*>(lua_touserdata(L, 1));
-    const size_t count = std::min(registration->table->size(), kWrappers.size());
+    const size_t count = std::min(registration->table.size(), kWrappers.size());
     for (size_t i = 0; i < count; ++i) {
+        if (!registration->table[i].entry) continue;
         lua_pushcfunction(L, kWrappers[i]);
-        lua_setglobal(L, (*registration->table)[i].name);
+        lua_setglobal(L, registration->table[i].name);
         ++registration->count;
     }
     return 0;
@@ -162,7 +167,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
         angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
-        Registration registration{&kTable, 0};
+        Registration registration{kTable, 0};
         if (lua_cpcall(luaState, registerFunctions, &registration) != 0) lua_pop(luaState, 1);
         registeredFunctions = registration.count;
     }

@@ -12,7 +12,7 @@
 #include "common/DataFolder.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
 #include "storage/UserFileTable.h"
@@ -61,20 +61,6 @@ std::string textOf(const ArgText& text) {
     return std::string(text.c_str());
 }
 
-int openconfig(lua_State* L) {
-    const bool opened = openSettings(argText(L, 1), argCount(L) >= 2, argNumber(L, 2));
-    lua_pushboolean(L, opened);
-    return 1;
-}
-
-// False when the file could not be written; the old file on disk is then unchanged.
-int closeconfig(lua_State* L) {
-    const bool written = !settings() || settings()->close();
-    settings().reset();
-    lua_pushboolean(L, written);
-    return 1;
-}
-
 bool writeNumber(const ArgText& section, const ArgText& key, int32_t value) {
     if (!settings()) {
         reportPair(kReportError, "WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED",
@@ -83,11 +69,6 @@ bool writeNumber(const ArgText& section, const ArgText& key, int32_t value) {
     }
     settings()->setNumber(textOf(section), textOf(key), value);
     return true;
-}
-
-int writeconfignumber(lua_State* L) {
-    lua_pushboolean(L, writeNumber(argText(L, 1), argText(L, 2), argInt(L, 3)));
-    return 1;
 }
 
 bool writeString(const ArgText& section, const ArgText& key, const ArgText& value) {
@@ -100,11 +81,6 @@ bool writeString(const ArgText& section, const ArgText& key, const ArgText& valu
     return true;
 }
 
-int writeconfigstring(lua_State* L) {
-    lua_pushboolean(L, writeString(argText(L, 1), argText(L, 2), argText(L, 3)));
-    return 1;
-}
-
 bool readNumber(const ArgText& section, const ArgText& key, int32_t defaultValue, long& out) {
     if (!settings()) {
         reportPair(kReportError, "READCONFIGNUMBER: SETTINGS FILE NOT OPENED",
@@ -113,16 +89,6 @@ bool readNumber(const ArgText& section, const ArgText& key, int32_t defaultValue
     }
     out = settings()->getNumber(textOf(section), textOf(key), defaultValue);
     return true;
-}
-
-int readconfignumber(lua_State* L) {
-    const int32_t defaultValue = argCount(L) >= 3 ? argInt(L, 3) : 0;
-    long value = 0;
-    if (readNumber(argText(L, 1), argText(L, 2), defaultValue, value))
-        lua_pushnumber(L, static_cast<lua_Number>(value));
-    else
-        lua_pushboolean(L, 0);
-    return 1;
 }
 
 // Copies the text read into `out` (plain storage, so nothing of ours needs freeing if
@@ -141,8 +107,43 @@ long readString(const ArgText& section, const ArgText& key, const ArgText& defau
     std::memcpy(out, value.data(), length);
     return static_cast<long>(length);
 }
+}  // namespace
 
-int readconfigstring(lua_State* L) {
+int api::openconfig(lua_State* L) {
+    const bool opened = openSettings(argText(L, 1), argCount(L) >= 2, argNumber(L, 2));
+    lua_pushboolean(L, opened);
+    return 1;
+}
+
+// False when the file could not be written; the old file on disk is then unchanged.
+int api::closeconfig(lua_State* L) {
+    const bool written = !settings() || settings()->close();
+    settings().reset();
+    lua_pushboolean(L, written);
+    return 1;
+}
+
+int api::writeconfignumber(lua_State* L) {
+    lua_pushboolean(L, writeNumber(argText(L, 1), argText(L, 2), argInt(L, 3)));
+    return 1;
+}
+
+int api::writeconfigstring(lua_State* L) {
+    lua_pushboolean(L, writeString(argText(L, 1), argText(L, 2), argText(L, 3)));
+    return 1;
+}
+
+int api::readconfignumber(lua_State* L) {
+    const int32_t defaultValue = argCount(L) >= 3 ? argInt(L, 3) : 0;
+    long value = 0;
+    if (readNumber(argText(L, 1), argText(L, 2), defaultValue, value))
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+    else
+        lua_pushboolean(L, 0);
+    return 1;
+}
+
+int api::readconfigstring(lua_State* L) {
     char text[kMaxReadLength];
     const ArgText defaultValue = argCount(L) >= 3 ? argText(L, 3) : ArgText{};
     const long length = readString(argText(L, 1), argText(L, 2), defaultValue, text);
@@ -151,18 +152,4 @@ int readconfigstring(lua_State* L) {
     else
         lua_pushlstring(L, text, static_cast<size_t>(length));
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"openconfig", openconfig},
-    {"closeconfig", closeconfig},
-    {"writeconfignumber", writeconfignumber},
-    {"writeconfigstring", writeconfigstring},
-    {"readconfigstring", readconfigstring},
-    {"readconfignumber", readconfignumber},
-};
-}  // namespace
-
-std::span<const ScriptFunction> configFunctions() {
-    return kFunctions;
 }

@@ -8,7 +8,7 @@
 #include "script/LuaArgs.h"
 #include "script/LuaBytes.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 #include "storage/ResourceText.h"
@@ -38,8 +38,9 @@ bool openResource(const ArgText& name, bool lineMode) {
 int64_t argPosition(lua_State* L, int index) {
     return toInt64(argNumber(L, index));
 }
+}  // namespace
 
-int openres(lua_State* L) {
+int api::openres(lua_State* L) {
     // Line mode only with exactly two arguments: then any true value, 0 included.
     const bool lineMode = argCount(L) == 2 && argFlag(L, 2);
     if (openResource(argText(L, 1), lineMode))
@@ -51,7 +52,7 @@ int openres(lua_State* L) {
 
 // The range and line texts are copied out of the resource before any Lua allocation:
 // a finaliser may close or replace the resource while the string is being made.
-int getres(lua_State* L) {
+int api::getres(lua_State* L) {
     const bool whole = argCount(L) == 0;
     const int64_t first = whole ? 0 : argPosition(L, 1);
     const int64_t endArgument = whole ? 0 : argPosition(L, 2);
@@ -68,7 +69,7 @@ int getres(lua_State* L) {
     return 1;
 }
 
-int getresline(lua_State* L) {
+int api::getresline(lua_State* L) {
     if (argCount(L) == 0) {
         lua_pushnumber(L, resource().lineCount());
         return 1;
@@ -82,19 +83,7 @@ int getresline(lua_State* L) {
     return 1;
 }
 
-int closeres(lua_State* L) {
+int api::closeres(lua_State* L) {
     lua_pushboolean(L, resource().clear());
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"openres", openres},
-    {"getres", getres},
-    {"getresline", getresline},
-    {"closeres", closeres},
-};
-}  // namespace
-
-std::span<const ScriptFunction> resourceFunctions() {
-    return kFunctions;
 }

@@ -6,7 +6,7 @@
 #include "script/LuaArgs.h"
 #include "script/LuaBytes.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/UserFileTable.h"
 
@@ -27,8 +27,9 @@ int openUserFile(const ArgText& name, const ArgText& mode) {
                    "ERR||OPENFILE - UNABLE TO OPEN FILE %s", name.c_str());
     return descriptor;
 }
+}  // namespace
 
-int openfile(lua_State* L) {
+int api::openfile(lua_State* L) {
     const int descriptor = openUserFile(argText(L, 1), argText(L, 2));
     if (descriptor < 0)
         lua_pushboolean(L, 0);
@@ -37,7 +38,7 @@ int openfile(lua_State* L) {
     return 1;
 }
 
-int closefile(lua_State* L) {
+int api::closefile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
     const bool closed = files().close(descriptor);
     if (!closed)
@@ -47,7 +48,7 @@ int closefile(lua_State* L) {
     return 1;
 }
 
-int readfile(lua_State* L) {
+int api::readfile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
     const int32_t count = argInt(L, 2);
     // A negative count reads nothing. The descriptor is looked up for every piece, since
@@ -61,7 +62,7 @@ int readfile(lua_State* L) {
     return 1;
 }
 
-int writefile(lua_State* L) {
+int api::writefile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
     const ArgText text = argText(L, 2);
     bool written = false;
@@ -74,24 +75,14 @@ int writefile(lua_State* L) {
     return 1;
 }
 
-int fileexists(lua_State* L) {
+int api::fileexists(lua_State* L) {
     const ArgText name = argText(L, 1);
     lua_pushboolean(L, name && UserFileTable::exists(nameOf(name)));
     return 1;
 }
 
-int deletefile(lua_State* L) {
+int api::deletefile(lua_State* L) {
     const ArgText name = argText(L, 1);
     lua_pushboolean(L, name && UserFileTable::remove(nameOf(name)));
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"openfile", openfile},   {"writefile", writefile},   {"readfile", readfile},
-    {"closefile", closefile}, {"fileexists", fileexists}, {"deletefile", deletefile},
-};
-}  // namespace
-
-std::span<const ScriptFunction> userFileFunctions() {
-    return kFunctions;
 }

@@ -56,6 +56,12 @@ class UserFileTable {
     // cut back to where this write began), or an error result.
     int64_t write(int descriptor, const char* bytes, size_t count);
 
+    // Whether the descriptor (0 to 9) has a file open.
+    bool isOpen(int descriptor) const {
+        return descriptor >= 0 && descriptor < kDescriptors &&
+               descriptors_[static_cast<size_t>(descriptor)].open;
+    }
+
     static bool exists(std::string_view name);
     // False also for a link (which stays) and for a file with other names.
     static bool remove(std::string_view name);

@@ -10,7 +10,7 @@
 #include "common/UserMessage.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 #include "text/TtfFontTable.h"
@@ -84,8 +84,9 @@ bool loadFontInto(int32_t index, const char* nameData, size_t nameLength) {
     }
     return loaded;
 }
+}  // namespace
 
-int loadfont(lua_State* L) {
+int api::loadfont(lua_State* L) {
     const bool automatic = argCount(L) == 1;
     // The name is read before a free slot is chosen: turning a number into text can run
     // a finaliser that takes slots itself.
@@ -105,7 +106,7 @@ int loadfont(lua_State* L) {
     return 1;
 }
 
-int setfont(lua_State* L) {
+int api::setfont(lua_State* L) {
     const int32_t index = argInt(L, 1);
     const int32_t size = argInt(L, 2);
     const uint16_t colour = argColour(L, 3);
@@ -116,7 +117,7 @@ int setfont(lua_State* L) {
     return 1;
 }
 
-int drawtext(lua_State* L) {
+int api::drawtext(lua_State* L) {
     const int32_t index = argInt(L, 1);
     const int32_t x = argInt(L, 2);
     const int32_t y = argInt(L, 3);
@@ -128,7 +129,7 @@ int drawtext(lua_State* L) {
     return 1;
 }
 
-int textwidth(lua_State* L) {
+int api::textwidth(lua_State* L) {
     const int32_t index = argInt(L, 1);
     const ArgText text = argText(L, 2);  // No text measures 0.
     TtfFont* font = occupiedFont(index);
@@ -140,20 +141,10 @@ int textwidth(lua_State* L) {
     return 1;
 }
 
-int destroyfont(lua_State* L) {
+int api::destroyfont(lua_State* L) {
     const int32_t index = argInt(L, 1);
     const bool occupied = occupiedFont(index) != nullptr;
     if (occupied) table().fonts.destroy(index);
     lua_pushboolean(L, occupied);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"loadfont", loadfont},       {"setfont", setfont},     {"drawtext", drawtext},
-    {"destroyfont", destroyfont}, {"textwidth", textwidth},
-};
-}  // namespace
-
-std::span<const ScriptFunction> fontFunctions() {
-    return kFunctions;
 }

@@ -4,7 +4,7 @@
 #include "common/Colour.h"
 #include "script/LuaArgs.h"
 #include "script/Report.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "text/GfxFontTable.h"
 
@@ -48,8 +48,9 @@ bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, 
     reportPair(kReportResource, "CREATED GFXFONT %d", "INF||CREATED GFXFONT %d", index);
     return true;
 }
+}  // namespace
 
-int loadgfxfont(lua_State* L) {
+int api::loadgfxfont(lua_State* L) {
     const bool automatic = argCount(L) == 3;
     const int first = automatic ? 1 : 2;
     // The characters are read before a free slot is chosen: turning a number into text
@@ -69,7 +70,7 @@ int loadgfxfont(lua_State* L) {
     return 1;
 }
 
-int drawgfxtext(lua_State* L) {
+int api::drawgfxtext(lua_State* L) {
     const int32_t index = argInt(L, 1);
     const int32_t x = argInt(L, 2);
     const int32_t y = argInt(L, 3);
@@ -88,7 +89,7 @@ int drawgfxtext(lua_State* L) {
     return 0;  // Success gives no result at all.
 }
 
-int destroygfxfont(lua_State* L) {
+int api::destroygfxfont(lua_State* L) {
     const int32_t index = argInt(L, 1);
     if (!GfxFontTable::inRange(index)) {
         reportPair(kReportError, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
@@ -100,15 +101,4 @@ int destroygfxfont(lua_State* L) {
     host().gfxFonts.destroy(index);
     lua_pushboolean(L, 1);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {
-    {"loadgfxfont", loadgfxfont},
-    {"drawgfxtext", drawgfxtext},
-    {"destroygfxfont", destroygfxfont},
-};
-}  // namespace
-
-std::span<const ScriptFunction> gfxFontFunctions() {
-    return kFunctions;
 }

@@ -1,11 +1,12 @@
 // The script function print: text in the built-in font through the host's glyph cache.
 #include "script/LuaArgs.h"
-#include "script/ScriptFunction.h"
+#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "text/PrintGlyphCache.h"
 
-namespace {
-int print(lua_State* L) {
+namespace {}  // namespace
+
+int api::print(lua_State* L) {
     const int32_t x = argInt(L, 1);
     const int32_t y = argInt(L, 2);
     const ArgText text = argText(L, 3);  // No text draws nothing.
@@ -16,11 +17,4 @@ int print(lua_State* L) {
         host.printCache->print(*host.screen, x, y, colour, text.data, text.length);
     lua_pushboolean(L, 1);
     return 1;
-}
-
-constexpr ScriptFunction kFunctions[] = {{"print", print}};
-}  // namespace
-
-std::span<const ScriptFunction> printFunctions() {
-    return kFunctions;
 }

@@ -6,7 +6,6 @@
 #include <lua.hpp>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,8 +268,7 @@ Argument readArgument(FuzzBytes& bytes) {
 // Runs the operations on `host`; the empty text, or the first function that raised.
 std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budget,
                           FuzzBytes& bytes) {
-    const std::vector<ScriptFunction> table = scriptFunctionTable();
-    const std::span<const char* const> order = scriptFunctionOrder();
+    const std::span<const ScriptFunction> table = scriptFunctionTable();
     lua_State* L = host.luaState;
     for (size_t n = 0; n < kMaxOperations && !bytes.empty(); ++n) {
         const uint8_t op = bytes.u8();
@@ -299,13 +297,9 @@ std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budge
                 (y & 1 ? host.buttonDown(x) : host.buttonUp(x));
                 break;
             default: {
-                // Chosen by its place in the fixed order of all names, so that a fixture
-                // calls the same function whatever is implemented yet.
-                const char* name = order[static_cast<uint8_t>(x) % order.size()];
-                const ScriptFunction* f = nullptr;
-                for (const ScriptFunction& candidate : table)
-                    if (std::strcmp(candidate.name, name) == 0) f = &candidate;
-                if (!f) break;
+                // Chosen by its place in the fixed registration order.
+                const ScriptFunction* f = &table[static_cast<uint8_t>(x) % table.size()];
+                const char* name = f->name;
                 const bool inFrame = op & 8;
                 std::vector<Argument> args;
                 const int argc = y % (kMaxArguments + 1);

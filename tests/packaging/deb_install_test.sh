@@ -25,7 +25,7 @@ for needed in $(readelf -d "$build/zem" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p
 done
 
 dpkg -x "$deb" "$work/root"
-for file in usr/bin/zem usr/bin/zempack usr/bin/zemdoc usr/share/doc/zem/guide.md \
+for file in usr/bin/zem usr/bin/zempack usr/bin/zemdoc usr/share/doc/zem/guide.md usr/share/doc/zem/zem.lua \
     usr/share/zem/demo/zem.dat usr/share/zem/demo/zem.ini usr/share/applications/zem.desktop \
     usr/share/icons/hicolor/64x64/apps/zem.png; do
     [ -e "$work/root/$file" ] || fail "the package lacks /$file"

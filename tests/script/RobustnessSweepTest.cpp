@@ -60,12 +60,16 @@ function onquit() sweep("quit") end
 )";
 }
 
+// Also with --warn, whose checks read every argument of every call first.
 TEST(RobustnessSweep, NoFunctionRaisesOrCrashesOnHostileArguments) {
-    TestGame game;
-    game.setMain(sweepScript());
-    const RunResult r = game.run(6, "3 stylusdown 1 1\n");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.has("T:done 0")) << r.text();
-    EXPECT_TRUE(r.startingWith("T:RAISED").empty()) << r.text();
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--warn"}}) {
+        SCOPED_TRACE(options.empty() ? "plain" : "--warn");
+        TestGame game;
+        game.setMain(sweepScript());
+        const RunResult r = game.run(6, "3 stylusdown 1 1\n", options);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.has("T:done 0")) << r.text();
+        EXPECT_TRUE(r.startingWith("T:RAISED").empty()) << r.text();
+    }
 }
 }  // namespace

@@ -1,4 +1,5 @@
-// Writes the script function reference (docs/api.md) to stdout or to the file given.
+// Writes the script function reference (docs/api.md), or with --lua the definitions
+// file for the Lua language server (docs/zem.lua), to stdout or to the file given.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -7,7 +8,9 @@
 #include "script/ScriptFunctionDocs.h"
 
 namespace {
-const char* const kUsage = "usage: zemdoc [--] [OUT.md]\n       zemdoc --help | --version\n";
+const char* const kUsage =
+    "usage: zemdoc [--lua] [--] [OUT]\n"
+    "       zemdoc --help | --version\n";
 
 int badCommandLine(const std::string& why) {
     std::fprintf(stderr, "zemdoc: %s\n%s", why.c_str(), kUsage);
@@ -18,6 +21,7 @@ int badCommandLine(const std::string& why) {
 int main(int argc, char** argv) {
     std::string outPath;
     bool operandsOnly = false;  // After "--" every word is OUT.md, whatever it starts with.
+    bool lua = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool option = !operandsOnly && a.size() > 1 && a[0] == '-';
@@ -33,11 +37,15 @@ int main(int argc, char** argv) {
             std::printf("%s", versionText("zemdoc").c_str());
             return 0;
         }
+        if (option && a == "--lua") {
+            lua = true;
+            continue;
+        }
         if (option) return badCommandLine("unknown option " + a);
-        if (!outPath.empty()) return badCommandLine("only one OUT.md may be given");
+        if (!outPath.empty()) return badCommandLine("only one OUT may be given");
         outPath = a;
     }
-    const std::string text = apiReferenceMarkdown();
+    const std::string text = lua ? luaDefinitionsFile() : apiReferenceMarkdown();
     if (outPath.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
