@@ -24,15 +24,6 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
-// 32-bit FNV-1a, as eight hex digits: short, and the same on every machine.
-std::string shortHash(const std::string& text) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", hash);
-    return digits;
-}
-
 bool isInside(const fs::path& path, const fs::path& folder) {
     const fs::path relative = path.lexically_relative(folder);
     return !relative.empty() && *relative.begin() != "..";

@@ -40,14 +40,6 @@ std::string folderName(const std::string& resolved) {
     return name.empty() || name == "." || name == ".." ? "game" : name;
 }
 
-// Eight hex digits of the FNV-1a hash of the text.
-std::string shortHash(const std::string& text) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08x", hash);
-    return digits;
-}
 
 // The title as a folder name: separators and control characters become '_', leading
 // dots and spaces go (no hidden folder, no "."), and it is cut to whole UTF-8 characters
@@ -135,6 +127,14 @@ std::string playerFolder(const char* variable, const char* belowHome) {
         home = entry ? entry->pw_dir : "/tmp";
     }
     return std::string(home) + belowHome;
+}
+
+std::string shortHash(const std::string& text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", hash);
+    return digits;
 }
 
 std::string fallbackDataDirectory(const std::string& gameFolder, const std::string& title) {

@@ -14,6 +14,10 @@
 // ("/.local/share", "/.cache"). Not created.
 std::string playerFolder(const char* variable, const char* belowHome);
 
+// Eight hex digits of the 32-bit FNV-1a hash of the text: short, and the same on every
+// machine, for folder names that tell two paths apart.
+std::string shortHash(const std::string& text);
+
 // The folder for the runtime's files, ending with '/'.
 std::string dataDirectory();
 
