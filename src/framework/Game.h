@@ -90,7 +90,8 @@ class Game {
 
   private:
     void dispatch(unsigned frame, const InputEvent& event);
-    void fatal(const std::string& message);
+    // Tells the user why the run cannot go on, in one line.
+    void fatal(const char* what, const std::string& reason);
 
     std::string title_;
     int width_ = 240;

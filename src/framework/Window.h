@@ -22,8 +22,8 @@ class Window {
     virtual bool isActive() = 0;
     virtual void present(const Surface& backBuffer) = 0;
     virtual void destroy() = 0;
-    // Shows a fatal error to the user (stderr is always written by the caller).
-    virtual void showFatalError(const std::string&, const std::string&) {}
+    // Why the last create failed, in the window system's words; empty when unknown.
+    virtual std::string failureReason() const { return {}; }
 
     // Text the window draws over every picture it shows from now on, never into the back
     // buffer: why the game could not start. Empty: none.

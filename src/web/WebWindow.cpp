@@ -117,11 +117,3 @@ void WebWindow::destroy() {
         if (Module.zemPage) Module.zemPage.closeCanvas();
     });
 }
-
-void WebWindow::showFatalError(const std::string& title, const std::string& message) {
-    EM_ASM(
-        {
-            if (Module.zemPage) Module.zemPage.message(UTF8ToString($0) + ": " + UTF8ToString($1));
-        },
-        title.c_str(), message.c_str());
-}

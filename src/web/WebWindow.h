@@ -23,7 +23,6 @@ class WebWindow : public Window {
     bool isActive() override { return created_ && visible_; }
     void present(const Surface& backBuffer) override;
     void destroy() override;
-    void showFatalError(const std::string& title, const std::string& message) override;
 
     // Off: frames are neither converted nor drawn (a test run, which ends with the
     // screenshot instead). On by default.
