@@ -145,6 +145,9 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     options.audioOutPath = cl.audioOutPath;
     options.watchDir = cl.watchDir;
     options.unsafeLua = cl.unsafeLua;
+    // Without a window nobody sees the reason: the run ends. Watched sources may be
+    // fixed any moment, so a watching run waits for that.
+    options.endWhenStartFails = cl.headless && cl.watchDir.empty();
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
         tellUser("%s", app.settingsError().c_str());

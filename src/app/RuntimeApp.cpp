@@ -41,7 +41,8 @@ int RuntimeApp::mapOrientation(long setting) {
     }
 }
 
-RuntimeApp::RuntimeApp(const RuntimeOptions& options) : unsafeLua_(options.unsafeLua) {
+RuntimeApp::RuntimeApp(const RuntimeOptions& options)
+    : unsafeLua_(options.unsafeLua), endWhenStartFails_(options.endWhenStartFails) {
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
@@ -148,7 +149,8 @@ void RuntimeApp::onFrame() {
     FrameTimer::instance().waitFrame();
     soundSystem_.pump();
     present();
-    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+    if ((scriptHost_ && scriptHost_->quitRequested()) || (endWhenStartFails_ && startFailed()))
+        shutdown();
 }
 
 void RuntimeApp::scriptFrame(Display* d) {

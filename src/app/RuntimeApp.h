@@ -20,6 +20,9 @@ struct RuntimeOptions {
     // in the same window whenever a file in it changes (empty: no watching).
     std::string watchDir;
     bool unsafeLua = false;  // The script host opens Lua's library without the sandbox.
+    // A game that cannot start ends the run after the frame that found it out, as a
+    // closed window does (a run nobody sees); otherwise its reason stays on show.
+    bool endWhenStartFails = false;
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -85,4 +88,5 @@ class RuntimeApp : public Game {
     std::string settingsError_;
     std::string startFailure_;
     bool unsafeLua_ = false;
+    bool endWhenStartFails_ = false;
 };
