@@ -234,6 +234,21 @@ TEST(ErrorReporting, NoDisplayStopsAtOnceUnlessADriverIsAskedFor) {
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
 }
 
+TEST(ErrorReporting, SoundDeviceThatDoesNotOpenIsToldInTheOneLine) {
+    TempDir dir;
+    lay(dir, {{{"main.zem", "function onmainloop() end\n"}}, {}});
+    // ALSA itself would complain about the device it cannot find before our line.
+    const ProgramResult r =
+        runProgram("zem", {"--frames", "2", dir.path()},
+                   {{"SDL_VIDEODRIVER", "dummy"},
+                    {"SDL_AUDIODRIVER", "alsa"},
+                    {"AUDIODEV", "zem-no-such-device"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "zem: no sound: the output does not open with zem.ini [sound] frequency=44100 "
+              "bps=16 stereo=1 maxsfxchannels=16 maxmodchannels=2\n");
+}
+
 // Lines of `text` that start with `prefix`.
 std::vector<std::string> linesStarting(const ProgramResult& r, const std::string& prefix) {
     std::vector<std::string> found;
