@@ -238,11 +238,10 @@ TEST(ErrorReporting, SoundDeviceThatDoesNotOpenIsToldInTheOneLine) {
     TempDir dir;
     lay(dir, {{{"main.zem", "function onmainloop() end\n"}}, {}});
     // ALSA itself would complain about the device it cannot find before our line.
-    const ProgramResult r =
-        runProgram("zem", {"--frames", "2", dir.path()},
-                   {{"SDL_VIDEODRIVER", "dummy"},
-                    {"SDL_AUDIODRIVER", "alsa"},
-                    {"AUDIODEV", "zem-no-such-device"}});
+    const ProgramResult r = runProgram("zem", {"--frames", "2", dir.path()},
+                                       {{"SDL_VIDEODRIVER", "dummy"},
+                                        {"SDL_AUDIODRIVER", "alsa"},
+                                        {"AUDIODEV", "zem-no-such-device"}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err,
               "zem: no sound: the output does not open with zem.ini [sound] frequency=44100 "
