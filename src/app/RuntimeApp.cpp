@@ -5,6 +5,7 @@
 
 #include "app/FrameTimer.h"
 #include "app/GameRepack.h"
+#include "app/SettingsReader.h"
 #include "app/SourceWatcher.h"
 #include "common/Colour.h"
 #include "common/DataFolder.h"
@@ -18,6 +19,15 @@
 namespace {
 // The largest screen side: far beyond any handheld, and a back buffer of 32 MiB at most.
 constexpr long kMaxScreenSide = 4096;
+// More than any title bar shows.
+constexpr size_t kMaxTitleLength = 100;
+
+// "NAME - ZEM 0.240": the game's own title when it gives one, else its folder's name.
+std::string windowTitle(const std::string& title, const std::string& folderName) {
+    const bool blank = title.find_first_not_of(" \t") == std::string::npos;
+    const std::string& name = blank ? folderName : title;
+    return name.empty() ? "ZEM 0.240" : name + " - ZEM 0.240";
+}
 
 // The reason a screen side read from zem.ini cannot work, or nothing.
 std::string screenSideError(const IniFile& ini, const char* key, long value,
@@ -54,30 +64,35 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
     }
     auto ini = std::make_unique<IniFile>(settingsFilePath("zem.ini"), false);
     ini->open();
-    setTitle("ZEM 0.240");
+    const SettingsReader read(*ini);
+    // A watched game plays from a folder of its own; its name is the source folder's.
+    const std::string name = !options.gameName.empty() ? options.gameName
+                             : watchDir_.empty()       ? gameFolderName(executableDirectory())
+                                                       : gameFolderName(watchDir_);
+    setTitle(windowTitle(read.text("startup", "title", "", kMaxTitleLength), name));
 
     RuntimeSettings& s = settings_;
-    const long width = ini->getNumber("startup", "windowswidth", 240);
-    const long height = ini->getNumber("startup", "windowsheight", 320);
+    const long width = read.number("startup", "windowswidth", 240);
+    const long height = read.number("startup", "windowsheight", 320);
     s.windowWidth = static_cast<int>(width);
     s.windowHeight = static_cast<int>(height);
     settingsError_ = screenSideError(*ini, "windowswidth", width, "wide");
     if (settingsError_.empty())
         settingsError_ = screenSideError(*ini, "windowsheight", height, "high");
-    s.orientation = mapOrientation(ini->getNumber("startup", "orientation", 0));
-    const long bg3 = ini->getNumber("startup", "bgcolor_3", 0);
-    const long bg2 = ini->getNumber("startup", "bgcolor_2", 0);
-    const long bg1 = ini->getNumber("startup", "bgcolor_1", 0);
-    const long tr3 = ini->getNumber("startup", "trans_3", 0);
-    const long tr2 = ini->getNumber("startup", "trans_2", 0);
-    const long tr1 = ini->getNumber("startup", "trans_1", 0);
-    s.fps = static_cast<int16_t>(ini->getNumber("startup", "fps", 60));
-    s.ignoreIncludeList = ini->getString("startup", "ignore_include_void", "", 512);
-    s.soundChannels = static_cast<int>(ini->getNumber("sound", "maxsfxchannels", 16));
-    s.musicChannels = static_cast<int>(ini->getNumber("sound", "maxmodchannels", 2));
-    s.stereo = ini->getBool("sound", "stereo", 1) != 0;
-    s.bitsPerSample = static_cast<int>(ini->getNumber("sound", "bps", 16));
-    s.frequency = static_cast<int>(ini->getNumber("sound", "frequency", 44100));
+    s.orientation = mapOrientation(read.number("startup", "orientation", 0));
+    const long bg3 = read.number("startup", "bgcolor_3", 0);
+    const long bg2 = read.number("startup", "bgcolor_2", 0);
+    const long bg1 = read.number("startup", "bgcolor_1", 0);
+    const long tr3 = read.number("startup", "trans_3", 0);
+    const long tr2 = read.number("startup", "trans_2", 0);
+    const long tr1 = read.number("startup", "trans_1", 0);
+    s.fps = static_cast<int16_t>(read.number("startup", "fps", 60));
+    s.ignoreIncludeList = read.text("startup", "ignore_include_void", "", 512);
+    s.soundChannels = static_cast<int>(read.number("sound", "maxsfxchannels", 16));
+    s.musicChannels = static_cast<int>(read.number("sound", "maxmodchannels", 2));
+    s.stereo = read.flag("sound", "stereo", true);
+    s.bitsPerSample = static_cast<int>(read.number("sound", "bps", 16));
+    s.frequency = static_cast<int>(read.number("sound", "frequency", 44100));
 
     // Only the low 8 bits of each component count.
     s.backgroundColor = packColour(bg1 & 0xFF, bg2 & 0xFF, bg3 & 0xFF);

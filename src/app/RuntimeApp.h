@@ -23,6 +23,9 @@ struct RuntimeOptions {
     // A game that cannot start ends the run after the frame that found it out, as a
     // closed window does (a run nobody sees); otherwise its reason stays on show.
     bool endWhenStartFails = false;
+    // The name the window title gives the game when zem.ini has no title (empty: the
+    // game folder's name).
+    std::string gameName;
 };
 
 // The settings read from zem.ini, as stored by the constructor.

@@ -24,8 +24,12 @@ std::string dataHome() {
     return std::string(home) + "/.local/share";
 }
 
-// The folder's own name, after resolving "." and ".." and links.
-std::string gameName(const std::string& gameFolder) {
+bool writable(const std::string& folder) {
+    return access(folder.c_str(), W_OK) == 0;
+}
+}  // namespace
+
+std::string gameFolderName(const std::string& gameFolder) {
     char resolved[PATH_MAX];
     std::string path = realpath(gameFolder.c_str(), resolved) ? resolved : gameFolder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -33,13 +37,8 @@ std::string gameName(const std::string& gameFolder) {
     return name.empty() || name == "." || name == ".." ? "game" : name;
 }
 
-bool writable(const std::string& folder) {
-    return access(folder.c_str(), W_OK) == 0;
-}
-}  // namespace
-
 std::string fallbackDataDirectory(const std::string& gameFolder) {
-    return dataHome() + "/zem/" + gameName(gameFolder) + "/";
+    return dataHome() + "/zem/" + gameFolderName(gameFolder) + "/";
 }
 
 std::string dataDirectory() {

@@ -9,6 +9,10 @@
 // The folder for the runtime's files, ending with '/'.
 std::string dataDirectory();
 
+// The game folder's own name, after resolving ".", ".." and links; "game" when it has
+// none (the root).
+std::string gameFolderName(const std::string& gameFolder);
+
 // The per-player folder used for a game folder that cannot be written: `dataHome`
 // (an absolute XDG_DATA_HOME, else HOME + "/.local/share") + "/zem/" + the game
 // folder's name + "/". Not created.
