@@ -99,6 +99,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.f12Screenshots = key == "f12";
         } else if (a == "--unsafe-lua") {
             out.unsafeLua = true;
+        } else if (a == "--no-overlay") {
+            out.noOverlay = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -145,6 +147,7 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     options.audioOutPath = cl.audioOutPath;
     options.watchDir = cl.watchDir;
     options.unsafeLua = cl.unsafeLua;
+    options.showErrors = !cl.noOverlay;
     // Without a window nobody sees the reason: the run ends. Watched sources may be
     // fixed any moment, so a watching run waits for that.
     options.endWhenStartFails = cl.headless && cl.watchDir.empty();

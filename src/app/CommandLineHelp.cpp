@@ -5,7 +5,8 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]\n"
+    "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]\n"
+    "           [GAME_DIR]\n"
     "       zem --help | --version\n";
 
 const char* const kZemOptions =
@@ -27,7 +28,9 @@ const char* const kZemOptions =
     "                        the game whenever a file in it changes\n"
     "  --scale N             open the window at N times the screen size\n"
     "  --fullscreen          start fullscreen (Alt+Enter switches)\n"
-    "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does)\n"
+    "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does); use it\n"
+    "                        where the desktop takes PrintScreen for itself\n"
+    "  --no-overlay          do not show script errors over the picture (stderr has them)\n"
     "  --unsafe-lua          give the game Lua's unrestricted library (native code,\n"
     "                        files anywhere); only for games you trust\n"
     "  -h, --help            show this help\n"

@@ -7,12 +7,14 @@
 #include "app/GameRepack.h"
 #include "app/SettingsReader.h"
 #include "app/SourceWatcher.h"
+#include "common/Clock.h"
 #include "common/Colour.h"
 #include "common/DataFolder.h"
 #include "common/DebugLog.h"
 #include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
 #include "framework/Raster.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
 
@@ -52,7 +54,10 @@ int RuntimeApp::mapOrientation(long setting) {
 }
 
 RuntimeApp::RuntimeApp(const RuntimeOptions& options)
-    : unsafeLua_(options.unsafeLua), endWhenStartFails_(options.endWhenStartFails) {
+    : unsafeLua_(options.unsafeLua),
+      endWhenStartFails_(options.endWhenStartFails),
+      showErrors_(options.showErrors) {
+    forgetLatestScriptError();
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
@@ -132,7 +137,9 @@ void RuntimeApp::reloadGame() {
     tellUser("%s changed: restarting the game", watchDir_.c_str());
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
-    startFailure_.clear();  // The new game gets its own chance to start.
+    startFailure_.clear();      // The new game gets its own chance to start.
+    forgetLatestScriptError();  // And its own errors only.
+    errorNote_.clear();
     firstFrame_ = true;
 }
 
@@ -163,6 +170,10 @@ void RuntimeApp::onFrame() {
     DebugLog::instance().logFrame(d);
     FrameTimer::instance().waitFrame();
     soundSystem_.pump();
+    if (showErrors_) {
+        errorNote_.update(latestScriptError(), millisecondClock());
+        setWindowNote(errorNote_.text(), errorNote_.tail(), errorNote_.strength());
+    }
     present();
     if ((scriptHost_ && scriptHost_->quitRequested()) || (endWhenStartFails_ && startFailed()))
         shutdown();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ErrorNote.h"
 #include "audio/SoundSystem.h"
 #include "framework/Game.h"
 
@@ -26,6 +27,8 @@ struct RuntimeOptions {
     // The name the window title gives the game when zem.ini has no title (empty: the
     // game folder's name).
     std::string gameName;
+    // The latest script error is shown over the picture for a few seconds.
+    bool showErrors = true;
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -92,4 +95,6 @@ class RuntimeApp : public Game {
     std::string startFailure_;
     bool unsafeLua_ = false;
     bool endWhenStartFails_ = false;
+    bool showErrors_ = true;
+    ErrorNote errorNote_;
 };

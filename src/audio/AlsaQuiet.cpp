@@ -1,10 +1,10 @@
 // ALSA's error handler replaced through the dynamic loader, so the runtime neither
 // links the library nor needs its headers: SDL loads the same library by the same name.
+// The browser build has no ALSA.
 #include "audio/AlsaQuiet.h"
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
-#endif
 
 namespace {
 // The shape of ALSA's error handler (snd_lib_error_handler_t).
@@ -15,16 +15,12 @@ using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
 void dropAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 bool installQuietHandler() {
-#ifndef __EMSCRIPTEN__
     // Kept loaded for the rest of the run: the handler setting lives in the library.
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa) return false;
     auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(dropAlsaError);
     return set != nullptr;
-#else
-    return false;
-#endif
 }
 }  // namespace
 
@@ -32,3 +28,6 @@ void quietAlsaErrors() {
     static const bool installed = installQuietHandler();
     (void)installed;
 }
+#else
+void quietAlsaErrors() {}
+#endif
