@@ -16,15 +16,20 @@
   const collectLog = testFrames > 0 || params.get("log") === "1";
   const canvas = document.getElementById("screen");
   const messageBox = document.getElementById("message");
+  const noteBox = document.getElementById("note");
+  // The game folder's name, written into the page by scripts/web, for the title.
+  const gameMeta = document.querySelector('meta[name="zem-game"]');
+  const gameName = gameMeta ? gameMeta.content : "";
   const gameDir = "/game";
   const userDir = gameDir + "/userdata";
 
   // Also read by the browser test: `frames` counts the frames drawn, `audioContext` is
-  // the sound's context once it has started, `mixes` counts the mixer's pulls and `peak`
-  // is the loudest sample handed to the sound output (0 to 1).
+  // the sound's context once it has started, `mixes` counts the mixer's pulls, `peak`
+  // is the loudest sample handed to the sound output (0 to 1) and `note` the script
+  // error shown below the canvas.
   const state = { width: 0, height: 0, ctx: null, image: null, log: [], running: false,
                   console: [], userMessages: [], ended: false, saves: 0, frames: 0,
-                  audioContext: null, mixes: 0, peak: 0 };
+                  audioContext: null, mixes: 0, peak: 0, note: "" };
   window.zemState = state;
 
   function showMessage(text) {
@@ -45,11 +50,23 @@
     // Centred on whole screen pixels, so that every game pixel is as wide as the next.
     canvas.style.left = Math.max(0, Math.floor((innerWidth * ratio - state.width * scale) / 2)) / ratio + "px";
     canvas.style.top = Math.max(0, Math.floor((innerHeight * ratio - state.height * scale) / 2)) / ratio + "px";
+    placeNote();
+  }
+
+  // The note (the latest script error) stands right below the canvas, as wide as it,
+  // or at the foot of the page when the canvas leaves no room there.
+  function placeNote() {
+    if (noteBox.style.display !== "block") return;
+    const rect = canvas.getBoundingClientRect();
+    noteBox.style.left = rect.left + "px";
+    noteBox.style.width = rect.width + "px";
+    noteBox.style.top = Math.max(0, Math.min(rect.bottom, innerHeight - noteBox.offsetHeight)) + "px";
   }
 
   // What the runtime calls back (see WebWindow and WebMain).
   const page = {
-    openCanvas(width, height) {
+    openCanvas(width, height, title) {
+      if (title) document.title = title;
       state.width = width;
       state.height = height;
       canvas.width = width;
@@ -58,6 +75,17 @@
       state.image = null;
       canvas.style.display = "block";
       fitCanvas();
+    },
+    note(text, tail, opacity) {
+      state.note = opacity > 0 && text ? (tail ? text + " " + tail : text) : "";
+      if (!state.note) {
+        noteBox.style.display = "none";
+        return;
+      }
+      noteBox.textContent = state.note;
+      noteBox.style.opacity = String(opacity);
+      noteBox.style.display = "block";
+      placeNote();
     },
     draw(pointer, width, height) {
       if (!state.ctx) return;
@@ -410,9 +438,11 @@
     }
     if (events) FS.writeFile("/out/events.txt", events);
     state.running = true;
-    const code = Module.ccall("zem_web_start", "number", ["number", "string", "string", "number"],
+    const code = Module.ccall("zem_web_start", "number",
+                              ["number", "string", "string", "number", "string"],
                               [testFrames, events ? "/out/events.txt" : "",
-                               testFrames > 0 ? "/out/screenshot.png" : "", collectLog ? 1 : 0]);
+                               testFrames > 0 ? "/out/screenshot.png" : "", collectLog ? 1 : 0,
+                               gameName]);
     if (code !== 0) {
       state.running = false;
       if (messageBox.style.display !== "block")

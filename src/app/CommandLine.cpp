@@ -120,6 +120,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.noNetwork = true;
         } else if (a == "--warn") {
             out.warn = true;
+        } else if (a == "--no-overlay") {
+            out.noOverlay = true;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -169,6 +171,10 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     options.watchDir = cl.watchDir;
     options.unsafeLua = cl.unsafeLua;
     options.noNetwork = cl.noNetwork;
+    options.showErrors = !cl.noOverlay;
+    // Without a window nobody sees the reason: the run ends. Watched sources may be
+    // fixed any moment, so a watching run waits for that.
+    options.endWhenStartFails = cl.headless && cl.watchDir.empty();
     RuntimeApp app(options);
     if (!app.settingsError().empty()) {
         tellUser("%s", app.settingsError().c_str());

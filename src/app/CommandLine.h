@@ -1,7 +1,8 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
-//     [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [--warn] [GAME_DIR], or
+//     [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua] [--no-network] [--warn]
+//     [GAME_DIR], or
 //     zem --help | -h | --version
 #pragma once
 
@@ -26,6 +27,7 @@ struct CommandLine {
     bool unsafeLua = false;       // The standard Lua library without the sandbox.
     bool noNetwork = false;       // The game's socket library only refuses.
     bool warn = false;            // Warn about script calls the functions forgive.
+    bool noOverlay = false;       // Script errors are not shown over the picture.
     std::string gameDir;          // Empty: the executable's folder.
 };
 

@@ -5,7 +5,8 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [--warn]\n"
+    "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]\n"
+    "           [--no-network] [--warn]\n"
     "           [GAME_DIR]\n"
     "       zem --help | --version\n";
 
@@ -29,7 +30,9 @@ const char* const kZemOptions =
     "                        $XDG_CACHE_HOME/zem/watch/NAME-HASH (SRC_DIR is only read)\n"
     "  --scale N             open the window at N times the screen size\n"
     "  --fullscreen          start fullscreen (Alt+Enter switches)\n"
-    "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does)\n"
+    "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does); use it\n"
+    "                        where the desktop takes PrintScreen for itself\n"
+    "  --no-overlay          do not show script errors over the picture (stderr has them)\n"
     "  --unsafe-lua          give the game Lua's unrestricted library (io, os, debug,\n"
     "                        native code, files anywhere, precompiled chunks); only for\n"
     "                        games you trust\n"

@@ -5,18 +5,30 @@
 
 #include "app/FrameTimer.h"
 #include "app/WatchedGame.h"
+#include "app/SettingsReader.h"
+#include "common/Clock.h"
 #include "common/Colour.h"
 #include "common/DataFolder.h"
 #include "common/DebugLog.h"
 #include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
 #include "framework/Raster.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptHost.h"
 #include "storage/IniFile.h"
 
 namespace {
 // The largest screen side: far beyond any handheld, and a back buffer of 32 MiB at most.
 constexpr long kMaxScreenSide = 4096;
+// More than any title bar shows.
+constexpr size_t kMaxTitleLength = 100;
+
+// "NAME - ZEM 0.240": the game's own title when it gives one, else its folder's name.
+std::string windowTitle(const std::string& title, const std::string& folderName) {
+    const bool blank = title.find_first_not_of(" \t") == std::string::npos;
+    const std::string& name = blank ? folderName : title;
+    return name.empty() ? "ZEM 0.240" : name + " - ZEM 0.240";
+}
 
 // The reason a screen side read from zem.ini cannot work, or nothing.
 std::string screenSideError(const IniFile& ini, const char* key, long value,
@@ -41,7 +53,10 @@ int RuntimeApp::mapOrientation(long setting) {
 }
 
 RuntimeApp::RuntimeApp(const RuntimeOptions& options)
-    : libraries_{options.unsafeLua, !options.noNetwork} {
+    : libraries_{options.unsafeLua, !options.noNetwork},
+      endWhenStartFails_(options.endWhenStartFails),
+      showErrors_(options.showErrors) {
+    forgetLatestScriptError();
     soundSystem_.setHeadless(options.headless, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
@@ -52,30 +67,35 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
     const SettingsLocation location = settingsLocation();
     auto ini = std::make_unique<IniFile>(location.folder, location.name, location.path);
     ini->open();
-    setTitle("ZEM 0.240");
+    const SettingsReader read(*ini);
+    // A watched game plays from a folder of its own; its name is the source folder's.
+    const std::string name = !options.gameName.empty() ? options.gameName
+                             : !watched_               ? gameFolderName(executableDirectory())
+                                                       : gameFolderName(watched_->source());
+    setTitle(windowTitle(read.text("startup", "title", "", kMaxTitleLength), name));
 
     RuntimeSettings& s = settings_;
-    const long width = ini->getNumber("startup", "windowswidth", 240);
-    const long height = ini->getNumber("startup", "windowsheight", 320);
+    const long width = read.number("startup", "windowswidth", 240);
+    const long height = read.number("startup", "windowsheight", 320);
     s.windowWidth = static_cast<int>(width);
     s.windowHeight = static_cast<int>(height);
     settingsError_ = screenSideError(*ini, "windowswidth", width, "wide");
     if (settingsError_.empty())
         settingsError_ = screenSideError(*ini, "windowsheight", height, "high");
-    s.orientation = mapOrientation(ini->getNumber("startup", "orientation", 0));
-    const long bg3 = ini->getNumber("startup", "bgcolor_3", 0);
-    const long bg2 = ini->getNumber("startup", "bgcolor_2", 0);
-    const long bg1 = ini->getNumber("startup", "bgcolor_1", 0);
-    const long tr3 = ini->getNumber("startup", "trans_3", 0);
-    const long tr2 = ini->getNumber("startup", "trans_2", 0);
-    const long tr1 = ini->getNumber("startup", "trans_1", 0);
-    s.fps = static_cast<int16_t>(ini->getNumber("startup", "fps", 60));
-    s.ignoreIncludeList = ini->getString("startup", "ignore_include_void", "", 512);
-    s.soundChannels = static_cast<int>(ini->getNumber("sound", "maxsfxchannels", 16));
-    s.musicChannels = static_cast<int>(ini->getNumber("sound", "maxmodchannels", 2));
-    s.stereo = ini->getBool("sound", "stereo", 1) != 0;
-    s.bitsPerSample = static_cast<int>(ini->getNumber("sound", "bps", 16));
-    s.frequency = static_cast<int>(ini->getNumber("sound", "frequency", 44100));
+    s.orientation = mapOrientation(read.number("startup", "orientation", 0));
+    const long bg3 = read.number("startup", "bgcolor_3", 0);
+    const long bg2 = read.number("startup", "bgcolor_2", 0);
+    const long bg1 = read.number("startup", "bgcolor_1", 0);
+    const long tr3 = read.number("startup", "trans_3", 0);
+    const long tr2 = read.number("startup", "trans_2", 0);
+    const long tr1 = read.number("startup", "trans_1", 0);
+    s.fps = static_cast<int16_t>(read.number("startup", "fps", 60));
+    s.ignoreIncludeList = read.text("startup", "ignore_include_void", "", 512);
+    s.soundChannels = static_cast<int>(read.number("sound", "maxsfxchannels", 16));
+    s.musicChannels = static_cast<int>(read.number("sound", "maxmodchannels", 2));
+    s.stereo = read.flag("sound", "stereo", true);
+    s.bitsPerSample = static_cast<int>(read.number("sound", "bps", 16));
+    s.frequency = static_cast<int>(read.number("sound", "frequency", 44100));
 
     // Only the low 8 bits of each component count.
     s.backgroundColor = packColour(bg1 & 0xFF, bg2 & 0xFF, bg3 & 0xFF);
@@ -118,7 +138,9 @@ void RuntimeApp::reloadGame() {
     noteUser("%s changed: restarting the game", watched_->source().c_str());
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
-    startFailure_.clear();  // The new game gets its own chance to start.
+    startFailure_.clear();      // The new game gets its own chance to start.
+    forgetLatestScriptError();  // And its own errors only.
+    errorNote_.clear();
     firstFrame_ = true;
 }
 
@@ -149,8 +171,13 @@ void RuntimeApp::onFrame() {
     DebugLog::instance().logFrame(d);
     FrameTimer::instance().waitFrame();
     soundSystem_.pump();
+    if (showErrors_) {
+        errorNote_.update(latestScriptError(), millisecondClock());
+        setWindowNote(errorNote_.text(), errorNote_.tail(), errorNote_.strength());
+    }
     present();
-    if (scriptHost_ && scriptHost_->quitRequested()) shutdown();
+    if ((scriptHost_ && scriptHost_->quitRequested()) || (endWhenStartFails_ && startFailed()))
+        shutdown();
 }
 
 void RuntimeApp::scriptFrame(Display* d) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ErrorNote.h"
 #include "audio/SoundSystem.h"
 #include "framework/Game.h"
 #include "script/LuaLibraries.h"
@@ -22,6 +23,14 @@ struct RuntimeOptions {
     std::string watchDir;
     bool unsafeLua = false;  // The script host opens Lua's library without the sandbox.
     bool noNetwork = false;  // The game's socket and MIME libraries only refuse.
+    // A game that cannot start ends the run after the frame that found it out, as a
+    // closed window does (a run nobody sees); otherwise its reason stays on show.
+    bool endWhenStartFails = false;
+    // The name the window title gives the game when zem.ini has no title (empty: the
+    // game folder's name).
+    std::string gameName;
+    // The latest script error is shown over the picture for a few seconds.
+    bool showErrors = true;
 };
 
 // The settings read from zem.ini, as stored by the constructor.
@@ -86,4 +95,7 @@ class RuntimeApp : public Game {
     std::string settingsError_;
     std::string startFailure_;
     LuaLibraryOptions libraries_;
+    bool endWhenStartFails_ = false;
+    bool showErrors_ = true;
+    ErrorNote errorNote_;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "audio/AlsaQuiet.h"
 #include "common/Clock.h"
 #include "common/UserMessage.h"
 
@@ -57,6 +58,7 @@ bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, 
 }
 
 bool SoundSystem::openDevice(const OutputFormat& format) {
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = format.layout.frequency;

@@ -137,6 +137,10 @@ std::string shortHash(const std::string& text) {
     return digits;
 }
 
+std::string gameFolderName(const std::string& gameFolder) {
+    return folderName(resolvedPath(gameFolder));
+}
+
 std::string fallbackDataDirectory(const std::string& gameFolder, const std::string& title) {
     const std::string base = dataHome() + "/zem/";
     const std::string resolved = resolvedPath(gameFolder);

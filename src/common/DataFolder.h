@@ -21,6 +21,10 @@ std::string shortHash(const std::string& text);
 // The folder for the runtime's files, ending with '/'.
 std::string dataDirectory();
 
+// The game folder's own name, after resolving ".", ".." and links; "game" when it has
+// none (the root).
+std::string gameFolderName(const std::string& gameFolder);
+
 // The per-player folder used for a game folder that cannot be written, ending with '/'
 // and not created: `dataHome` (an absolute XDG_DATA_HOME, else HOME + "/.local/share")
 // + "/zem/" + a name of the game's own. That name is the game's `title` (made fit for a

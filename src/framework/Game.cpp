@@ -18,13 +18,13 @@ int Game::run(Window& window) {
 int Game::start(Window& window) {
     window_ = &window;
     if (!window.create(title_, width_, height_, orientation_)) {
-        fatal("Window creation failed");
+        fatal("cannot create the window", window.failureReason());
         return 255;
     }
     display_ = Display::create(width_, height_);
     if (!display_) {
         window.destroy();
-        fatal("Game::Init() failed");
+        fatal("cannot create the screen", "out of memory");
         return 255;
     }
     running_ = true;
@@ -101,7 +101,11 @@ void Game::dispatch(unsigned frame, const InputEvent& event) {
     }
 }
 
-void Game::fatal(const std::string& message) {
-    std::fprintf(stderr, "Fatal Error: %s\n", message.c_str());
-    if (window_) window_->showFatalError("Fatal Error", message);
+void Game::fatal(const char* what, const std::string& reason) {
+    // Only a line: a dialog would wait for a click, and a run started from a script
+    // or a test would hang on it wherever a display can be reached.
+    if (reason.empty())
+        tellUser("%s", what);
+    else
+        tellUser("%s: %s", what, reason.c_str());
 }

@@ -75,6 +75,10 @@ class Game {
     void setWindowOverlay(const std::string& text) {
         if (window_) window_->setOverlayText(text);
     }
+    // A passing note at the foot of every later picture (see Window::setNote).
+    void setWindowNote(const std::string& text, const std::string& tail, int strength) {
+        if (window_) window_->setNote(text, tail, strength);
+    }
 
     // Events, in slot order.
     virtual void onSuspend() {}
@@ -90,7 +94,8 @@ class Game {
 
   private:
     void dispatch(unsigned frame, const InputEvent& event);
-    void fatal(const std::string& message);
+    // Tells the user why the run cannot go on, in one line.
+    void fatal(const char* what, const std::string& reason);
 
     std::string title_;
     int width_ = 240;

@@ -31,10 +31,19 @@ SdlWindow::~SdlWindow() {
     destroy();
 }
 
+bool SdlWindow::fail() {
+    // Taken before the clean-up, whose calls may set errors of their own.
+    const char* reason = SDL_GetError();
+    failure_ = reason ? reason : "";
+    destroy();
+    return false;
+}
+
 bool SdlWindow::create(const std::string& title, int width, int height, int) {
     width_ = width;
     height_ = height;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    failure_.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail();
     videoStarted_ = true;
     // Gamepads are welcome but not needed: without them the window still plays.
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -48,21 +57,19 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scaledSide(width, scale), scaledSide(height, scale), flags);
-    if (!window_) return false;
+    if (!window_) return fail();
     setIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        destroy();
-        return false;
-    }
+    if (!renderer_) return fail();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     shown_ = Surface::create(width, height);
-    if (!texture_ || !shown_) {
-        destroy();
-        return false;
+    if (!texture_) return fail();
+    if (!shown_) {
+        SDL_SetError("out of memory");
+        return fail();
     }
     std::memset(shown_->bytes(), 0, shown_->byteSize());
     SDL_UpdateTexture(texture_, nullptr, shown_->bytes(), shown_->stride);
@@ -220,8 +227,4 @@ void SdlWindow::destroy() {
     padsStarted_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
-}
-
-void SdlWindow::showFatalError(const std::string& title, const std::string& message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }

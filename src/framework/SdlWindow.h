@@ -35,12 +35,14 @@ class SdlWindow : public Window {
     bool isActive() override;
     void present(const Surface& backBuffer) override;
     void destroy() override;
-    void showFatalError(const std::string& title, const std::string& message) override;
+    std::string failureReason() const override { return failure_; }
 
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
 
   private:
+    // Notes SDL's reason for the failure, undoes what was made and answers false.
+    bool fail();
     void handleKey(bool down, int sym, int modifiers,
                    const std::function<void(const InputEvent&)>& deliver);
     void takeScreenshot();
@@ -55,6 +57,7 @@ class SdlWindow : public Window {
     int height_ = 0;
     bool stylusDown_ = false;
     bool videoStarted_ = false;
+    std::string failure_;
     bool padsStarted_ = false;
     std::set<int> swallowed_;  // Keys held down for the window, whose release is dropped.
     std::map<int, _SDL_GameController*> pads_;  // Open controllers by instance id.

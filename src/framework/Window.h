@@ -22,22 +22,38 @@ class Window {
     virtual bool isActive() = 0;
     virtual void present(const Surface& backBuffer) = 0;
     virtual void destroy() = 0;
-    // Shows a fatal error to the user (stderr is always written by the caller).
-    virtual void showFatalError(const std::string&, const std::string&) {}
+    // Why the last create failed, in the window system's words; empty when unknown.
+    virtual std::string failureReason() const { return {}; }
 
     // Text the window draws over every picture it shows from now on, never into the back
     // buffer: why the game could not start. Empty: none.
     void setOverlayText(const std::string& text) { overlayText_ = text; }
     const std::string& overlayText() const { return overlayText_; }
+    // A passing note the window draws at the foot of every picture from now on, never
+    // into the back buffer either: the latest script error, in one or two lines. `tail`
+    // follows the text and stays whole when the text is cut short (the repeat count).
+    // `strength` goes from 0 (not shown) to 256 (solid), so that it can fade.
+    void setNote(const std::string& text, const std::string& tail, int strength) {
+        noteText_ = text;
+        noteTail_ = tail;
+        noteStrength_ = text.empty() ? 0 : strength;
+    }
+    const std::string& noteText() const { return noteText_; }
+    const std::string& noteTail() const { return noteTail_; }
+    int noteStrength() const { return noteStrength_; }
 
   protected:
     // The picture to show for `backBuffer`: the back buffer itself, or a copy of it with
-    // the overlay text drawn on (the back buffer when that copy cannot be made).
+    // the overlay text and the note drawn on (the back buffer when that copy cannot be
+    // made).
     const Surface& pictureToShow(const Surface& backBuffer);
     // The last copy made with the overlay text; null before the first.
     const Surface* overlaidPicture() const { return overlaid_.get(); }
 
   private:
     std::string overlayText_;
+    std::string noteText_;
+    std::string noteTail_;
+    int noteStrength_ = 0;
     std::unique_ptr<Surface> overlaid_;
 };

@@ -19,6 +19,8 @@ std::map<std::string, std::string>& chunkFiles() {
     return files;
 }
 
+LatestScriptError latestError;
+
 bool tracebacksOn = false;
 char capturedTraceback[4096];
 char handlerKey;  // Its address keys the handler in the registry.
@@ -120,7 +122,28 @@ std::string userErrorText(const char* luaMessage) noexcept {
 
 void tellScriptError(const char* luaMessage) {
     const std::string text = userErrorText(luaMessage);
-    if (!text.empty()) tellUser("%s", text.c_str());
+    if (text.empty()) return;
+    tellUser("%s", text.c_str());
+    ++latestError.serial;
+    if (text == latestError.text) {
+        ++latestError.times;
+        return;
+    }
+    try {
+        latestError.text = text;
+        latestError.times = 1;
+    } catch (const std::bad_alloc&) {
+        latestError.text.clear();  // Nothing to show rather than the wrong count.
+        latestError.times = 0;
+    }
+}
+
+const LatestScriptError& latestScriptError() {
+    return latestError;
+}
+
+void forgetLatestScriptError() {
+    latestError = LatestScriptError{};
 }
 
 void setScriptTracebacks(bool on) {

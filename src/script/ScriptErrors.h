@@ -20,8 +20,19 @@ std::string withFileNames(std::string_view message);
 // The user line of a script error: Lua's message with file names; empty when memory
 // runs out.
 std::string userErrorText(const char* luaMessage) noexcept;
-// Tells the user about a script error (the first time this message is seen).
+// Tells the user about a script error (the first time this message is seen), and keeps
+// it as the latest one.
 void tellScriptError(const char* luaMessage);
+
+// The latest script error told, for the window to show while the game plays on.
+struct LatestScriptError {
+    std::string text;               // The user line: "main.zem:4: attempt to call ...".
+    unsigned long long times = 0;   // How often it came in a row.
+    unsigned long long serial = 0;  // Grows with every error told; 0 before the first.
+};
+const LatestScriptError& latestScriptError();
+// Back to no error at all (a new run, or a restarted game).
+void forgetLatestScriptError();
 
 // Tracebacks are captured only while switched on (`--log` on the headless window).
 void setScriptTracebacks(bool on);

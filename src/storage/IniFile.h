@@ -44,6 +44,10 @@ class IniFile {
     // Empties the content without writing anything.
     void discard();
 
+    // Whether the key is stored in the section (with any value, the empty one too).
+    bool has(const std::string& section, const std::string& key) const {
+        return findEntry(section, key) != nullptr;
+    }
     // The stored value, or the default; at most `maxLength` characters.
     std::string getString(const std::string& section, const std::string& key,
                           const char* defaultValue, size_t maxLength) const;

@@ -53,10 +53,11 @@ int main() {
 extern "C" {
 // Starts the game in /game. Test mode (frames > 0) runs on the runtime's own clock
 // with the events file and screenshot path given (either may be empty), exactly as a
-// headless native run; log != 0 sends the log lines to the page. Returns 0, or the
-// exit code of a start that failed.
+// headless native run; log != 0 sends the log lines to the page. `gameName` is the
+// game folder's name for the title (/game is only where the page put its files).
+// Returns 0, or the exit code of a start that failed.
 EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
-                                       const char* screenshotPath, int log) {
+                                       const char* screenshotPath, int log, const char* gameName) {
     if (run) return 1;
     run = new WebRun();
     setExecutableDirectory("/game");
@@ -92,6 +93,7 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     // output is open and consumes silently.
     RuntimeOptions options;
     options.headless = true;
+    options.gameName = gameName ? gameName : "";
     run->app = std::make_unique<RuntimeApp>(options);
     if (!run->app->settingsError().empty()) {
         tellUser("%s", run->app->settingsError().c_str());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "common/Colour.h"
 #include "framework/Surface.h"
@@ -45,7 +46,7 @@ void WebWindow::close() {
     pending_.push_back(InputEvent{});
 }
 
-bool WebWindow::create(const std::string&, int width, int height, int) {
+bool WebWindow::create(const std::string& title, int width, int height, int) {
     width_ = width;
     height_ = height;
     rgba_.assign(
@@ -54,9 +55,9 @@ bool WebWindow::create(const std::string&, int width, int height, int) {
     created_ = true;
     EM_ASM(
         {
-            if (Module.zemPage) Module.zemPage.openCanvas($0, $1);
+            if (Module.zemPage) Module.zemPage.openCanvas($0, $1, UTF8ToString($2));
         },
-        width, height);
+        width, height, title.c_str());
     return true;
 }
 
@@ -80,10 +81,31 @@ void WebWindow::present(const Surface& backBuffer) {
             },
             shownOverlay_.c_str());
     }
+    showNote();
     // A test run shows only its end, from the screenshot, as the headless runtime does.
     if (!drawEachFrame_) return;
     toRgba(backBuffer.row(0), backBuffer.stride / 2);
     draw();
+}
+
+void WebWindow::showNote() {
+    // The note stands below the canvas, faded as the window would fade it.
+    const int strength = noteStrength();
+    if (strength == shownNoteStrength_ && noteText() == shownNoteText_ &&
+        noteTail() == shownNoteTail_)
+        return;
+    try {
+        shownNoteText_ = noteText();
+        shownNoteTail_ = noteTail();
+    } catch (const std::bad_alloc&) {
+        return;  // Shown at a later frame, when there is memory for it.
+    }
+    shownNoteStrength_ = strength;
+    EM_ASM(
+        {
+            if (Module.zemPage) Module.zemPage.note(UTF8ToString($0), UTF8ToString($1), $2 / 256);
+        },
+        shownNoteText_.c_str(), shownNoteTail_.c_str(), strength);
 }
 
 void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
@@ -116,12 +138,4 @@ void WebWindow::destroy() {
     EM_ASM({
         if (Module.zemPage) Module.zemPage.closeCanvas();
     });
-}
-
-void WebWindow::showFatalError(const std::string& title, const std::string& message) {
-    EM_ASM(
-        {
-            if (Module.zemPage) Module.zemPage.message(UTF8ToString($0) + ": " + UTF8ToString($1));
-        },
-        title.c_str(), message.c_str());
 }

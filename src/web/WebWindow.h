@@ -1,5 +1,6 @@
-// The browser window: the page's canvas shows the back buffer, and the page's mouse,
-// touch, keyboard and visibility events arrive here as the game's input.
+// The browser window: the page's canvas shows the back buffer, the page's title the
+// window title, the page itself the overlay text and the note (below the canvas); the
+// page's mouse, touch, keyboard and visibility events arrive here as the game's input.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,13 @@ class WebWindow : public Window {
     bool isActive() override { return created_ && visible_; }
     void present(const Surface& backBuffer) override;
     void destroy() override;
-    void showFatalError(const std::string& title, const std::string& message) override;
 
     // Off: frames are neither converted nor drawn (a test run, which ends with the
     // screenshot instead). On by default.
     void setDrawEachFrame(bool draw) { drawEachFrame_ = draw; }
 
   private:
+    void showNote();
     void toRgba(const uint16_t* pixels, int rowPixels);
     void draw();
 
@@ -37,6 +38,9 @@ class WebWindow : public Window {
     std::vector<uint8_t> rgba_;
     bool drawEachFrame_ = true;
     std::string shownOverlay_;
+    std::string shownNoteText_;
+    std::string shownNoteTail_;
+    int shownNoteStrength_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool created_ = false;

@@ -34,7 +34,8 @@ const std::vector<std::string> kUsageLines = {
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]",
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [--no-network] [--warn]",
+    "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]",
+    "           [--no-network] [--warn]",
     "           [GAME_DIR]",
     "       zem --help | --version",
 };
@@ -127,6 +128,22 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"--frames", "3"},
          {"zem: cannot start: there is no zem.dat in $DIR"},
          1},
+        // Without a frame limit a game that cannot start ends the run all the same.
+        {"empty folder, no frame limit",
+         {{}, {}},
+         {},
+         {"zem: cannot start: there is no zem.dat in $DIR"},
+         1},
+        {"syntax error, no frame limit",
+         {{{"main.zem", "x = (1\nend\n"}}, {}},
+         {},
+         {"zem: main.zem:2: ')' expected (to close '(' at line 1) near 'end'"},
+         1},
+        {"error as the main chunk runs, no frame limit",
+         {{{"main.zem", "error('no')\n"}}, {}},
+         {},
+         {"zem: main.zem:1: no"},
+         1},
         {"empty zem.dat",
          {{}, {{"zem.dat", ""}}},
          {"--frames", "3"},
@@ -163,6 +180,11 @@ TEST(ErrorReporting, EachFailureSaysWhatWentWrongOnceWithItsExitCode) {
          {"--frames", "3"},
          {"zem: zem.ini [startup] windowsheight=100000: the screen must be 1 to 4096 pixels high"},
          255},
+        {"setting that is not a number",
+         {{{"main.zem", "function onmainloop() end"}}, {{"zem.ini", "[startup]\nfps=sixty\n"}}},
+         {"--frames", "3"},
+         {"zem: zem.ini [startup] fps=sixty: not a number; the default 60 is used"},
+         0},
         {"sound output that cannot open",
          {{{"main.zem", "function onmainloop() end"}}, {{"zem.ini", "[sound]\nbps=12\n"}}},
          {"--frames", "3"},
@@ -232,6 +254,20 @@ TEST(ErrorReporting, NoDisplayStopsAtOnceUnlessADriverIsAskedFor) {
         "zem", {"--frames", "2", dir.path()},
         {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
+}
+
+TEST(ErrorReporting, SoundDeviceThatDoesNotOpenIsToldInTheOneLine) {
+    TempDir dir;
+    lay(dir, {{{"main.zem", "function onmainloop() end\n"}}, {}});
+    // ALSA itself would complain about the device it cannot find before our line.
+    const ProgramResult r = runProgram("zem", {"--frames", "2", dir.path()},
+                                       {{"SDL_VIDEODRIVER", "dummy"},
+                                        {"SDL_AUDIODRIVER", "alsa"},
+                                        {"AUDIODEV", "zem-no-such-device"}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "zem: no sound: the output does not open with zem.ini [sound] frequency=44100 "
+              "bps=16 stereo=1 maxsfxchannels=16 maxmodchannels=2\n");
 }
 
 // Lines of `text` that start with `prefix`.

@@ -1,12 +1,16 @@
-// Start-up: settings read from zem.ini with their defaults, the file written back,
-// orientation and colour mapping, frame pacing.
+// Start-up: settings read from zem.ini with their defaults, bad values told, the file
+// written back, the window title, orientation and colour mapping, frame pacing.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/CommandLine.h"
 #include "app/FrameTimer.h"
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
 #include "common/ExecutableDir.h"
+#include "common/LogSink.h"
+#include "common/UserMessage.h"
 #include "graphics/GoldenImage.h"
 #include "support/TestGame.h"
 
@@ -24,6 +28,34 @@ RuntimeSettings settingsIn(const TempDir& dir) {
     }
     setExecutableDirectory(previous);
     return s;
+}
+
+// What constructing the application in `folder` gives: its settings, its window title
+// and the lines it told the user.
+struct Started {
+    RuntimeSettings settings;
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+Started startIn(const std::string& folder, const RuntimeOptions& given = {}) {
+    const std::string previous = executableDirectory();
+    setExecutableDirectory(folder);
+    Started started;
+    setLogConsole([&](const LogRecord& record) {
+        if (record.role == LogRecord::Role::User) started.lines.emplace_back(record.text);
+    });
+    {
+        RuntimeOptions options = given;
+        options.headless = true;
+        RuntimeApp app(options);
+        started.settings = app.settings();
+        started.title = app.title();
+    }
+    finishUserMessages();
+    setLogConsole({});
+    setExecutableDirectory(previous);
+    return started;
 }
 
 TEST(Startup, DefaultsWithoutIniAndFileCreatedEmpty) {
@@ -74,6 +106,88 @@ TEST(Startup, SettingsTable) {
         EXPECT_EQ(s.backgroundColor, c.background);
         EXPECT_EQ(s.transparentColor, c.transparent);
         EXPECT_EQ(s.stereo, c.stereo);
+    }
+}
+
+TEST(Startup, ValuesThatAreNotWhatTheirKeyTakesAreToldOnceAndTheRunGoesOn) {
+    struct Case {
+        const char* ini;
+        const char* line;  // Empty: nothing is told.
+        long (*used)(const RuntimeSettings&);
+        long expected;
+    };
+    const auto fps = [](const RuntimeSettings& s) -> long { return s.fps; };
+    const auto width = [](const RuntimeSettings& s) -> long { return s.windowWidth; };
+    const auto background = [](const RuntimeSettings& s) -> long { return s.backgroundColor; };
+    const auto stereo = [](const RuntimeSettings& s) -> long { return s.stereo; };
+    const auto effects = [](const RuntimeSettings& s) -> long { return s.soundChannels; };
+    const auto frequency = [](const RuntimeSettings& s) -> long { return s.frequency; };
+    const Case cases[] = {
+        {"[startup]\nfps=sixty\n",
+         "zem: zem.ini [startup] fps=sixty: not a number; the default 60 is used", fps, 60},
+        {"[startup]\nfps=30.5\n", "zem: zem.ini [startup] fps=30.5: not a whole number; 30 is used",
+         fps, 30},
+        {"[startup]\nfps= 30 \n", "", fps, 30},
+        {"[startup]\nfps=-1\n", "", fps, -1},
+        {"[startup]\nwindowswidth=wide\n",
+         "zem: zem.ini [startup] windowswidth=wide: not a number; the default 240 is used", width,
+         240},
+        {"[startup]\nbgcolor_1=red\n",
+         "zem: zem.ini [startup] bgcolor_1=red: not a number; the default 0 is used", background,
+         0},
+        {"[sound]\nstereo=yes\n",
+         "zem: zem.ini [sound] stereo=yes: neither 0 nor 1; the default 1 is used", stereo, 1},
+        {"[sound]\nstereo=0 \n",
+         "zem: zem.ini [sound] stereo=0 : neither 0 nor 1; the default 1 is used", stereo, 1},
+        {"[sound]\nstereo=0\n", "", stereo, 0},
+        {"[sound]\nmaxsfxchannels=\n",
+         "zem: zem.ini [sound] maxsfxchannels=: not a number; the default 16 is used", effects, 16},
+        {"[sound]\nfrequency=22050Hz\n",
+         "zem: zem.ini [sound] frequency=22050Hz: not a whole number; 22050 is used", frequency,
+         22050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        TempDir dir;
+        dir.write("zem.ini", c.ini);
+        const Started started = startIn(dir.path());
+        const std::vector<std::string> expected =
+            *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{};
+        EXPECT_EQ(started.lines, expected);
+        EXPECT_EQ(c.used(started.settings), c.expected);
+        // The file is written back as it was read, the bad value with it.
+        EXPECT_EQ(dir.read("zem.ini"), std::string(c.ini) + "\n");
+    }
+}
+
+TEST(Startup, WindowTitleIsTheGamesOwnElseItsFolderNameThenTheVersion) {
+    struct Case {
+        const char* ini;  // Null: no zem.ini.
+        const char* gameName;
+        const char* title;
+    };
+    const Case cases[] = {
+        {nullptr, "", "Breakout - ZEM 0.240"},
+        {"[startup]\ntitle=Space Race\n", "", "Space Race - ZEM 0.240"},
+        {"[startup]\ntitle=\n", "", "Breakout - ZEM 0.240"},
+        {"[startup]\ntitle=  \n", "", "Breakout - ZEM 0.240"},
+        {"[sound]\ntitle=Elsewhere\n", "", "Breakout - ZEM 0.240"},
+        {nullptr, "Named by the page", "Named by the page - ZEM 0.240"},
+        {"[startup]\ntitle=Space Race\n", "Named by the page", "Space Race - ZEM 0.240"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no zem.ini");
+        TempDir dir;
+        const std::string folder = dir.path() + "Breakout/";
+        std::filesystem::create_directories(folder);
+        if (c.ini) dir.write("Breakout/zem.ini", c.ini);
+        RuntimeOptions options;
+        options.gameName = c.gameName;
+        const Started started = startIn(folder, options);
+        EXPECT_EQ(started.title, c.title);
+        EXPECT_TRUE(started.lines.empty());
+        // Reading the title adds nothing to the file written back.
+        EXPECT_EQ(dir.read("Breakout/zem.ini"), c.ini ? std::string(c.ini) + "\n" : "");
     }
 }
 

@@ -48,10 +48,11 @@ TEST(ScriptHost, InertStates) {
          {"ERR||MAIN SCRIPT NOT EXECUTED: [string \"MAIN.ZEM\"]:2: boom"},
          1},
         {"compile error", "function (", {}, 1},
-        // The game gets an empty chunk; only the person running it hears of the damage.
+        // The game gets an empty chunk, which loads; only the person running it hears of
+        // the damage, and a headless run ends once that is known.
         {"main script that does not expand",
          nullptr,
-         {"MAIN SCRIPT EXECUTED!", "FATAL: onmainloop function not found!"},
+         {"MAIN SCRIPT EXTRACTED!", "INF||MAIN SCRIPT LOADED!"},
          1,
          true},
     };

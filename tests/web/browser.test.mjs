@@ -27,6 +27,7 @@ before(async () => {
                                              ZEM_WEB_BROKEN: brokenDir, ZEM_NATIVE: native }))
     assert.ok(value && fs.existsSync(value), `${name} must name an existing path`);
   fs.copyFileSync(path.join(here, "demo-events.txt"), path.join(demoDir, "test-events.txt"));
+  fs.writeFileSync(path.join(probeDir, "fail-events.txt"), "5 keydown 69\n6 keydown 69\n");
   // The runtime's page with no game beside it.
   emptyDir = fs.mkdtempSync(path.join(os.tmpdir(), "zem-web-empty-"));
   for (const f of ["index.html", "zem-page.js", "zem.js", "zem.wasm"])
@@ -43,10 +44,12 @@ after(async () => {
   if (emptyDir) fs.rmSync(emptyDir, { recursive: true, force: true });
 });
 
-// A new page whose console errors and uncaught exceptions are collected.
-async function openPage(url) {
+// A new page whose console errors and uncaught exceptions are collected, at the
+// viewport given (default: puppeteer's 800 × 600).
+async function openPage(url, viewport = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -208,6 +211,41 @@ test("a config the game wrote is read back after a reload", async () => {
   await waitForLine(page, "T:start 81");
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test("the page is titled with zem.ini's title, else the game folder's name", async () => {
+  for (const [site, title] of [["probe", "Web probe - ZEM 0.240"], ["demo", "demo - ZEM 0.240"]]) {
+    const { page, errors, context } = await openPage(`${base}/${site}/`);
+    await page.waitForFunction((t) => document.title === t, { timeout: 10000 }, title);
+    assert.deepEqual(errors, [], site);
+    await context.close();
+  }
+});
+
+test("a script error shows below the canvas with its count, and fades", async () => {
+  // On the runtime's own clock: E fails twice, then the note is held a few seconds. The
+  // 160 × 120 probe shows at 5 × in both heights: 700 leaves room below it, 600 none.
+  const cases = [[30, 700, /^main\.zem:\d+: asked to fail \(2 times\)$/],
+                 [30, 600, /^main\.zem:\d+: asked to fail \(2 times\)$/], [400, 600, /^$/]];
+  for (const [frames, height, expected] of cases) {
+    const { page, errors, context } = await openPage(
+        `${base}/probe/?test=${frames}&events=fail-events.txt`, { width: 800, height });
+    await page.waitForFunction(() => window.zemResult, { timeout: 30000 });
+    const [note, shown, top, bottom, canvasBottom] = await page.evaluate(() => {
+      const box = document.getElementById("note");
+      const rect = box.getBoundingClientRect();
+      return [window.zemState.note, box.style.display, rect.top, rect.bottom,
+              document.getElementById("screen").getBoundingClientRect().bottom];
+    });
+    const name = `${frames} frames at ${height}`;
+    assert.match(note, expected, name);
+    assert.equal(shown, note ? "block" : "none", name);
+    // Right below the canvas where there is room; at the foot of the page where not.
+    if (note && height === 700) assert.ok(Math.abs(top - canvasBottom) < 1, `${name}: ${top}`);
+    if (note && height === 600) assert.ok(Math.abs(bottom - 600) < 1, `${name}: ${bottom}`);
+    assert.deepEqual(errors, [], name);
+    await context.close();
+  }
 });
 
 test("a page without a game, or with one that cannot start, says so in the page", async () => {
