@@ -60,11 +60,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # they are not among its needed libraries. A program that calls what it calls from
 # them, linked against them, stands in for it when the dependencies are worked out.
 set(ZEM_DEB_BINARIES $<TARGET_FILE:zem> $<TARGET_FILE:zempack> $<TARGET_FILE:zemdoc>)
+set(ZEM_LAZY_SONAMES "")
 if(ZEM_LAZY_PROBE)
+    string(REGEX MATCHALL ":[^,]+" ZEM_LAZY_SONAMES "${ZEM_LAZY_LIBRARIES}")
+    list(TRANSFORM ZEM_LAZY_SONAMES REPLACE "^:" "")
     add_executable(zem_lazy_uses ${ZEM_LAZY_PROBE})
-    string(REGEX MATCHALL ":[^,]+" sonames "${ZEM_LAZY_LIBRARIES}")
-    list(TRANSFORM sonames REPLACE "^:" "-l:")
-    target_link_libraries(zem_lazy_uses PRIVATE ${sonames})
+    list(TRANSFORM ZEM_LAZY_SONAMES PREPEND "-l:" OUTPUT_VARIABLE links)
+    target_link_libraries(zem_lazy_uses PRIVATE ${links})
     list(APPEND ZEM_DEB_BINARIES $<TARGET_FILE:zem_lazy_uses>)
 endif()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackDebDepends.cmake CONTENT

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A clean Debian root of this machine's release (debootstrap minbase, apt's package lists
+# read), kept as a tarball in ${XDG_CACHE_HOME:-~/.cache}/zem/clean-root/ and built
+# only the first time, for tests that install a package the way a user's machine would.
+#   clean_root.sh tarball             the tarball's path, built first when missing
+#   clean_root.sh run ROOT CMD...     CMD as root in the unpacked ROOT
+#   clean_root.sh run-user ROOT CMD...  CMD as nobody there, HOME=/tmp/home
+# Where no clean root can be had (not root, no chroot, no debootstrap, no mirror), it
+# says why on stdout and exits 77. The build prints one line on stderr.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../../scripts/lib/apt-sources.sh"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/zem/clean-root"
+
+# Commands in ROOT see its own /proc, mounted in a mount namespace of their own that
+# goes with them, and none of the caller's environment.
+run_in() {
+    local user="$1" root="$2"
+    shift 2
+    unshare --mount --propagation private sh -c 'mount -t proc proc "$1/proc" && shift && exec chroot "$@"' \
+        sh "$root" ${user:+"$user"} "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home \
+        LANG=C.UTF-8 "$@"
+}
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+usable() {
+    [ "$(id -u)" -eq 0 ] || skip "a clean root needs root (chroot and mounts); as root, run the test again"
+    grep -qx 'ID=debian' /etc/os-release 2>/dev/null || skip "not a Debian machine"
+    command -v debootstrap >/dev/null || skip "debootstrap is not installed (scripts/setup installs it)"
+    unshare --mount --propagation private chroot / true 2>/dev/null ||
+        skip "this machine allows no mount namespace or chroot"
+}
+
+tarball() {
+    usable
+    local codename arch file
+    codename="$(debian_codename /)"
+    arch="$(dpkg --print-architecture)"
+    # The name carries how the root is made, so a change of recipe makes a new one.
+    file="$cache/debian-$codename-$arch-minbase-1.tar"
+    mkdir -p "$cache"
+    if [ ! -f "$file" ]; then
+        exec 9>"$cache/lock"
+        flock 9  # One build at a time; a second caller waits and then finds it made.
+        if [ ! -f "$file" ]; then
+            local mirror work
+            mirror="$(debian_mirror /)"
+            work="$(mktemp -d "$cache/build.XXXXXX")"
+            echo "clean root: building a minimal Debian $codename in $cache (first time only, a few minutes)" >&2
+            if ! debootstrap --variant=minbase --arch="$arch" "$codename" "$work/root" "$mirror" \
+                >"$work/log" 2>&1; then
+                if grep -q "Failed getting release file" "$work/log"; then
+                    rm -rf "$work"
+                    skip "cannot reach $mirror"
+                fi
+                tail -n 20 "$work/log" >&2
+                rm -rf "$work"
+                echo "clean root: debootstrap failed" >&2
+                exit 1
+            fi
+            if ! run_in "" "$work/root" apt-get update -qq >"$work/log" 2>&1; then
+                cat "$work/log" >&2
+                rm -rf "$work"
+                echo "clean root: apt-get update failed in the new root" >&2
+                exit 1
+            fi
+            run_in "" "$work/root" apt-get clean
+            tar -C "$work/root" --numeric-owner -cf "$work/root.tar" .
+            mv "$work/root.tar" "$file"
+            rm -rf "$work"
+        fi
+        exec 9>&-
+    fi
+    echo "$file"
+}
+
+case "${1:-}" in
+tarball) tarball ;;
+run)
+    shift
+    run_in "" "$@"
+    ;;
+run-user)
+    shift
+    run_in --userspec=65534:65534 "$@"
+    ;;
+*)
+    echo "usage: clean_root.sh tarball | run ROOT CMD... | run-user ROOT CMD..." >&2
+    exit 2
+    ;;
+esac
