@@ -6,7 +6,7 @@
 #                          release's default mirror when the machine names none
 #   debian_mirror ROOT     the mirror of the release's own suite
 #   enable_deb_src ROOT UPDATE_COMMAND...  writes the stanzas into the file below and
-#                          runs UPDATE_COMMAND; when that fails, the file goes again
+#                          runs UPDATE_COMMAND; when that fails, the file is as before
 # Entries come from etc/apt/sources.list, sources.list.d/*.list (one-line form) and
 # sources.list.d/*.sources (deb822), whichever are there. Only entries of the Debian
 # archive count: signed by Debian's archive keyring or by no key named; another
@@ -29,7 +29,7 @@ debian_entries() {
     for f in "$root"/etc/apt/sources.list.d/*.list; do
         [ -f "$f" ] && files+=("$f")
     done
-    [ ${#files[@]} -gt 0 ] && awk '
+    [ ${#files[@]} -eq 0 ] || awk '
         { sub(/#.*/, "") }
         $1 != "deb" { next }
         {
@@ -49,12 +49,12 @@ debian_entries() {
             line = $i " " $(i + 1) " " signed
             for (j = i + 2; j <= NF; j++) line = line " " $j
             print line
-        }' "${files[@]}"
+        }' "${files[@]}" || return 1
     local stanzas=()
     for f in "$root"/etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] && [ "$f" != "$root/$apt_sources_file" ] && stanzas+=("$f")
     done
-    [ ${#stanzas[@]} -gt 0 ] && awk '
+    [ ${#stanzas[@]} -eq 0 ] || awk '
         function flush(   u, s, nu, ns, us, ss, line) {
             if (types ~ /(^| )deb( |$)/ && enabled !~ /^(no|false)$/ && uris != "" && suites != "") {
                 nu = split(uris, us, " "); ns = split(suites, ss, " ")
@@ -86,18 +86,19 @@ debian_entries() {
             else if (field == "enabled") enabled = tolower(value)
         }
         END { flush() }' "${stanzas[@]}"
-    return 0
 }
 
 # Only the Debian archive's entries, each once (the same entry in both forms is one).
 debian_archive_entries() {
-    debian_entries "$1" | awk '{ key = $1; sub(/\/+$/, "", key); key = key " " $2 }
-        ($3 == "-" || $3 ~ /debian-archive-keyring/) && !seen[key]++'
+    local entries
+    entries="$(debian_entries "$1")" || return 1
+    awk '{ key = $1; sub(/\/+$/, "", key); key = key " " $2 }
+        ($3 == "-" || $3 ~ /debian-archive-keyring/) && !seen[key]++' <<<"$entries"
 }
 
 deb_src_stanzas() {
     local root="$1" entries codename
-    entries="$(debian_archive_entries "$root")"
+    entries="$(debian_archive_entries "$root")" || return 1
     if [ -z "$entries" ]; then
         codename="$(debian_codename "$root")"
         entries="http://deb.debian.org/debian $codename - main
@@ -119,21 +120,32 @@ http://deb.debian.org/debian-security $codename-security - main"
 debian_mirror() {
     local root="$1" codename mirror
     codename="$(debian_codename "$root")"
-    mirror="$(debian_archive_entries "$root" | awk -v s="$codename" '$2 == s { print $1; exit }')"
+    mirror="$(debian_archive_entries "$root" | awk -v s="$codename" '$2 == s { print $1; exit }')" || true
     echo "${mirror:-http://deb.debian.org/debian}"
 }
 
 enable_deb_src() {
-    local root="$1" tmp
+    local root="${1%/}" tmp old=""
     shift
+    local file="$root/$apt_sources_file"
     tmp="$(mktemp)"
-    deb_src_stanzas "$root" >"$tmp"
-    if ! "${apt_sources_as_root[@]}" install -D -m 644 "$tmp" "$root/$apt_sources_file"; then
+    if ! deb_src_stanzas "$root/" >"$tmp"; then
         rm -f "$tmp"
         return 1
     fi
-    rm -f "$tmp"
-    "$@" && return 0
-    "${apt_sources_as_root[@]}" rm -f "$root/$apt_sources_file"
-    return 1
+    if [ -f "$file" ]; then  # An earlier run's file comes back if this one fails.
+        old="$(mktemp)"
+        cp "$file" "$old"
+    fi
+    local status=0
+    "${apt_sources_as_root[@]}" install -D -m 644 "$tmp" "$file" && "$@" || status=$?
+    if [ "$status" != 0 ]; then
+        if [ -n "$old" ]; then
+            "${apt_sources_as_root[@]}" install -m 644 "$old" "$file"
+        else
+            "${apt_sources_as_root[@]}" rm -f "$file"
+        fi
+    fi
+    rm -f "$tmp" ${old:+"$old"}
+    return "$status"
 }

@@ -11,6 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../scripts/lib/apt-sources.sh"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/zem/clean-root"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 # Commands in ROOT see its own /proc, mounted in a mount namespace of their own that
 # goes with them, and none of the caller's environment.
@@ -31,6 +32,7 @@ usable() {
     [ "$(id -u)" -eq 0 ] || skip "a clean root needs root (chroot and mounts); as root, run the test again"
     grep -qx 'ID=debian' /etc/os-release 2>/dev/null || skip "not a Debian machine"
     command -v debootstrap >/dev/null || skip "debootstrap is not installed (scripts/setup installs it)"
+    [ -f "$keyring" ] || skip "Debian's archive keyring is not installed (scripts/setup installs it)"
     unshare --mount --propagation private chroot / true 2>/dev/null ||
         skip "this machine allows no mount namespace or chroot"
 }
@@ -51,7 +53,10 @@ tarball() {
             mirror="$(debian_mirror /)"
             work="$(mktemp -d "$cache/build.XXXXXX")"
             echo "clean root: building a minimal Debian $codename in $cache (first time only, a few minutes)" >&2
-            if ! debootstrap --variant=minbase --arch="$arch" "$codename" "$work/root" "$mirror" \
+            # Named, the keyring must check the release: without it debootstrap would
+            # go on unchecked.
+            if ! debootstrap --variant=minbase --arch="$arch" --keyring="$keyring" \
+                "$codename" "$work/root" "$mirror" \
                 >"$work/log" 2>&1; then
                 if grep -q "Failed getting release file" "$work/log"; then
                     rm -rf "$work"
