@@ -3,22 +3,26 @@
 # read), kept as a tarball in ${XDG_CACHE_HOME:-~/.cache}/zem/clean-root/ and built
 # only the first time, for tests that install a package the way a user's machine would.
 #   clean_root.sh tarball             the tarball's path, built first when missing
+#   clean_root.sh unpack              a fresh copy of it (its folder's path), for the
+#                                     caller to remove
 #   clean_root.sh run ROOT CMD...     CMD as root in the unpacked ROOT
 #   clean_root.sh run-user ROOT CMD...  CMD as nobody there, HOME=/tmp/home
 # Where no clean root can be had (not root, no chroot, no debootstrap, no mirror), it
-# says why on stdout and exits 77. The build prints one line on stderr.
+# says why on stdout and exits 77. The build prints one line on stderr. Copies go
+# beside the tarball, not to /tmp, which may be mounted without devices or programs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../scripts/lib/apt-sources.sh"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/zem/clean-root"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
-# Commands in ROOT see its own /proc, mounted in a mount namespace of their own that
-# goes with them, and none of the caller's environment.
+# Commands in ROOT see its own /proc and this machine's /dev, mounted in a mount
+# namespace of their own that goes with them, and none of the caller's environment.
 run_in() {
     local user="$1" root="$2"
     shift 2
-    unshare --mount --propagation private sh -c 'mount -t proc proc "$1/proc" && shift && exec chroot "$@"' \
+    unshare --mount --propagation private \
+        sh -c 'mount -t proc proc "$1/proc" && mount --rbind /dev "$1/dev" && shift && exec chroot "$@"' \
         sh "$root" ${user:+"$user"} "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home \
         LANG=C.UTF-8 "$@"
 }
@@ -83,8 +87,21 @@ tarball() {
     echo "$file"
 }
 
+unpack() {
+    local file copies root
+    file="$(tarball)"
+    copies="$cache/roots"
+    mkdir -p "$copies"
+    # Copies a killed run left behind go after a day.
+    find "$copies" -mindepth 1 -maxdepth 1 -mmin +1440 -exec rm -rf {} +
+    root="$(mktemp -d "$copies/root.XXXXXX")"
+    tar -C "$root" -xf "$file" || { rm -rf "$root"; exit 1; }
+    echo "$root"
+}
+
 case "${1:-}" in
 tarball) tarball ;;
+unpack) unpack ;;
 run)
     shift
     run_in "" "$@"

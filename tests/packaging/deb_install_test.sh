@@ -50,16 +50,15 @@ grep -qx "Exec=/usr/bin/zem /usr/share/zem/demo" "$work/files/usr/share/applicat
     fail "the desktop entry does not start the installed demo"
 
 status=0
-tarball="$("$here/clean_root.sh" tarball)" || status=$?
+root="$("$here/clean_root.sh" unpack)" || status=$?
 if [ "$status" = 77 ]; then
-    echo "deb install test: the package's contents and dependencies are right; $tarball"
+    echo "deb install test: the package's contents and dependencies are right; $root"
     exit 77
 fi
 [ "$status" = 0 ] || fail "no clean root to install into"
-cached="$(dirname "$tarball")/archives"
-root="$work/root"
-mkdir -p "$root" "$cached"
-tar -C "$root" -xf "$tarball"
+trap 'rm -rf "$work" "$root"' EXIT
+cached="$(dirname "$(dirname "$root")")/archives"
+mkdir -p "$cached"
 in_root() { "$here/clean_root.sh" run "$root" "$@"; }
 as_user() { "$here/clean_root.sh" run-user "$root" "$@"; }
 
