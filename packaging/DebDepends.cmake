@@ -1,6 +1,7 @@
 # Read by cpack for each generator: for the .deb, the Depends field from dpkg-shlibdeps
 # over the installed programs and the stand-in for the libraries the runtime loads on
-# first use. ZEM_DEB_BINARIES and ZEM_DEB_WORK_DIR come from the build.
+# first use. ZEM_DEB_BINARIES comes from the build; the work is done in the package's
+# output folder (cpack -B), so the build folder is only read.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
@@ -9,6 +10,7 @@ if(NOT ZEM_DPKG_SHLIBDEPS)
     message(FATAL_ERROR "dpkg-shlibdeps is missing (Debian's dpkg-dev, which scripts/setup installs)")
 endif()
 # dpkg-shlibdeps reads debian/control of the folder it runs in; an empty one will do.
+set(ZEM_DEB_WORK_DIR ${CPACK_PACKAGE_DIRECTORY}/deb-depends)
 file(MAKE_DIRECTORY ${ZEM_DEB_WORK_DIR}/debian)
 file(WRITE ${ZEM_DEB_WORK_DIR}/debian/control "")
 set(arguments -O)

@@ -71,7 +71,6 @@ if(ZEM_LAZY_PROBE)
 endif()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/CPackDebDepends.cmake CONTENT
     "set(ZEM_DEB_BINARIES \"${ZEM_DEB_BINARIES}\")
-set(ZEM_DEB_WORK_DIR \"${CMAKE_BINARY_DIR}/deb-depends\")
 include(\"${CMAKE_SOURCE_DIR}/packaging/DebDepends.cmake\")
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDebDepends.cmake)
