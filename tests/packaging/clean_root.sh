@@ -16,14 +16,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/zem/clean-root"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
-# Commands in ROOT see its own /proc and this machine's /dev, mounted in a mount
-# namespace of their own that goes with them, and none of the caller's environment.
+# Commands in ROOT get none of the caller's environment. Nothing is mounted there:
+# installing packages and running the programs need neither /proc nor more of /dev than
+# the root's own nodes, and so it works inside a chroot too.
 run_in() {
     local user="$1" root="$2"
     shift 2
-    unshare --mount --propagation private \
-        sh -c 'mount -t proc proc "$1/proc" && mount --rbind /dev "$1/dev" && shift && exec chroot "$@"' \
-        sh "$root" ${user:+"$user"} "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home \
+    chroot ${user:+"$user"} "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home \
         LANG=C.UTF-8 "$@"
 }
 
@@ -33,12 +32,11 @@ skip() {
 }
 
 usable() {
-    [ "$(id -u)" -eq 0 ] || skip "a clean root needs root (chroot and mounts); as root, run the test again"
+    [ "$(id -u)" -eq 0 ] || skip "a clean root needs root (debootstrap, chroot); as root, run the test again"
     grep -qx 'ID=debian' /etc/os-release 2>/dev/null || skip "not a Debian machine"
     command -v debootstrap >/dev/null || skip "debootstrap is not installed (scripts/setup installs it)"
     [ -f "$keyring" ] || skip "Debian's archive keyring is not installed (scripts/setup installs it)"
-    unshare --mount --propagation private chroot / true 2>/dev/null ||
-        skip "this machine allows no mount namespace or chroot"
+    chroot / true 2>/dev/null || skip "this machine allows no chroot"
 }
 
 tarball() {
@@ -96,6 +94,11 @@ unpack() {
     find "$copies" -mindepth 1 -maxdepth 1 -mmin +1440 -exec rm -rf {} +
     root="$(mktemp -d "$copies/root.XXXXXX")"
     tar -C "$root" -xf "$file" || { rm -rf "$root"; exit 1; }
+    if ! run_in "" "$root" sh -c ': >/dev/null' 2>/dev/null; then
+        rm -rf "$root"
+        echo "clean root: the root's devices do not work in $copies (a file system mounted nodev?)" >&2
+        exit 1
+    fi
     echo "$root"
 }
 
