@@ -4,9 +4,16 @@
 # only on first use), and then, installed with apt into a fresh copy of a clean Debian
 # root (clean_root.sh) so that only its declared dependencies arrive, that the installed
 # zem starts, plays the installed demo headless and a game packed there by zempack.
-# Exits 77 (skipped) where the tools or a clean root cannot be had, saying why.
-# usage: deb_install_test.sh BUILD_DIR [SONAME...]
+# Exits 77 (skipped) where the tools or a clean root cannot be had, saying why, and
+# after the first checks with --no-root (a sanitized build: its programs need a /proc,
+# which the clean root has not).
+# usage: deb_install_test.sh [--no-root] BUILD_DIR [SONAME...]
 set -euo pipefail
+use_root=1
+if [ "$1" = "--no-root" ]; then
+    use_root=0
+    shift
+fi
 build="$(cd "$1" && pwd)"
 shift
 sonames=("$@")
@@ -49,6 +56,10 @@ done
 grep -qx "Exec=/usr/bin/zem /usr/share/zem/demo" "$work/files/usr/share/applications/zem.desktop" ||
     fail "the desktop entry does not start the installed demo"
 
+if [ "$use_root" = 0 ]; then
+    echo "deb install test: the package's contents and dependencies are right; skipped the clean root: a sanitized build's programs need /proc"
+    exit 77
+fi
 status=0
 root="$("$here/clean_root.sh" unpack)" || status=$?
 if [ "$status" = 77 ]; then
