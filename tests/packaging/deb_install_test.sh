@@ -101,6 +101,8 @@ grep -q "ZEM 0.240" "$work/version.txt" || fail "zem --version: $(cat "$work/ver
 as_user zem --headless --frames 100 --screenshot /tmp/home/demo.png /usr/share/zem/demo \
     >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "the installed demo did not run"; }
 [ -s "$root/tmp/home/demo.png" ] || fail "the installed demo showed nothing"
+[ -f "$root/tmp/home/.local/share/zem/demo/zem.ini" ] ||
+    fail "the installed demo kept its settings elsewhere than in the player's data folder"
 # A game made there: its picture (the demo's screenshot) packed by zempack from a
 # folder, and a script that reports the picture's size in a user data file.
 as_user sh -c 'mkdir -p /tmp/home/src /tmp/home/game && cp /tmp/home/demo.png /tmp/home/src/shot.png &&
