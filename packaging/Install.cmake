@@ -27,11 +27,15 @@ add_custom_target(zem_install_files ALL
     DEPENDS ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_BINARY_DIR}/demo/zem.dat)
 
 install(TARGETS zem zempack zemdoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The docs keep the checkout's layout, so their relative links work in both places.
+# The docs keep the checkout's layout, so their relative links work in both places;
+# examples/demo there is a link to the installed demo, notes and all.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/guide.md docs/api.md docs/web.md docs/key-colour.png
     DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(FILES examples/demo/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/demo)
+file(RELATIVE_PATH ZEM_DOC_DEMO /${CMAKE_INSTALL_DOCDIR}/examples /${CMAKE_INSTALL_DATADIR}/zem/demo)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc-links)
+file(CREATE_LINK ${ZEM_DOC_DEMO} ${CMAKE_BINARY_DIR}/doc-links/demo SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/doc-links/demo DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${CMAKE_BINARY_DIR}/demo/zem.dat examples/demo/zem.ini examples/demo/README.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/zem/demo)
 # The desktop entry names the installed paths, so it is written with the prefix of the
