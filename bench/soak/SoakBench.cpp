@@ -16,9 +16,9 @@
 
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
 #include "framework/HeadlessWindow.h"
+#include "storage/ExecutableDir.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
 

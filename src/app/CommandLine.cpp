@@ -12,8 +12,6 @@
 #include "app/WatchedGame.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
-#include "common/DataFolder.h"
-#include "common/ExecutableDir.h"
 #include "common/LogConsole.h"
 #include "common/UserMessage.h"
 #include "framework/HeadlessWindow.h"
@@ -21,6 +19,8 @@
 #include "framework/VideoSession.h"
 #include "script/ArgumentWarnings.h"
 #include "script/ScriptErrors.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 bool parseCount(const std::string& text, unsigned& out) {

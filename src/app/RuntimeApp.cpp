@@ -4,17 +4,17 @@
 #include <new>
 
 #include "app/FrameTimer.h"
-#include "app/WatchedGame.h"
 #include "app/SettingsReader.h"
+#include "app/WatchedGame.h"
 #include "common/Clock.h"
 #include "common/Colour.h"
-#include "common/DataFolder.h"
 #include "common/DebugLog.h"
-#include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
-#include "framework/Raster.h"
+#include "raster/Raster.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptHost.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 #include "storage/IniFile.h"
 
 namespace {

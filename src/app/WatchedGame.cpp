@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/GameRepack.h"
-#include "common/DataFolder.h"
+#include "common/FileReplace.h"
 #include "common/UserMessage.h"
-#include "storage/FileReplace.h"
+#include "storage/DataFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/UserMessage.h"
-#include "framework/PngWriter.h"
+#include "raster/PngWriter.h"
 
 int Game::run(Window& window) {
     const int startCode = start(window);

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/Display.h"
 #include "framework/EventScript.h"
 #include "framework/Window.h"
+#include "raster/Display.h"
 
 // The device's key codes for the logical keys: up, down, left, right, then the four
 // action keys (the first has no script function).

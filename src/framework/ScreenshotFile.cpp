@@ -3,9 +3,9 @@
 // written through the file-replace helper, so a failure leaves no empty file.
 #include "framework/ScreenshotFile.h"
 
+#include "common/FileReplace.h"
 #include "common/FolderFile.h"
-#include "framework/PngWriter.h"
-#include "storage/FileReplace.h"
+#include "raster/PngWriter.h"
 
 std::string screenshotName(std::time_t when, int sameSecond) {
     std::tm local{};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/InputEvent.h"
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 class Window {
   public:

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/Colour.h"
-#include "framework/Raster.h"
+#include "raster/Raster.h"
 
 std::unique_ptr<Surface> drawWindowIcon(int size) {
     size = std::max(size, 8);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 // The icon at `size` × `size` pixels (size at least 8); null when memory runs out.
 std::unique_ptr<Surface> drawWindowIcon(int size);

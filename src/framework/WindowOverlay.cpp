@@ -1,43 +1,30 @@
 // The window's overlay text and note: the picture to show is a copy of the back buffer
-// with the text drawn on it in the built-in font, word-wrapped on a dark band (the note's
-// at the foot, faded by its strength), so the back buffer itself (what screenshots and
-// scripts read) never changes.
+// with the text drawn on it in the built-in font through the raster core, word-wrapped on
+// a dark band (the note's at the foot, faded by its strength), so the back buffer itself
+// (what screenshots and scripts read) never changes.
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
 #include "framework/Window.h"
-#include "text/PrintGlyphTable.h"
+#include "raster/BuiltinFont.h"
+#include "raster/Raster.h"
 
 namespace {
 constexpr int kMargin = 2;
-constexpr int kLineHeight = kPrintGlyphHeight + 2;
+constexpr int kLineHeight = kBuiltinGlyphHeight + 2;
 constexpr uint16_t kInk = 0xFFFF;
 constexpr uint16_t kBand = 0x3000;  // A dark red behind the text.
 constexpr int kSolid = 256;         // A note's full strength.
 constexpr size_t kNoteLines = 2;
 
-// The glyph record of each code; a later record of a code wins.
-const std::array<const uint8_t*, 256>& glyphRecords() {
-    static const std::array<const uint8_t*, 256> records = [] {
-        std::array<const uint8_t*, 256> found{};
-        for (size_t at = 0; kPrintGlyphTable[at] != 0; at += kPrintGlyphRecordSize)
-            found[kPrintGlyphTable[at]] = &kPrintGlyphTable[at];
-        return found;
-    }();
-    return records;
-}
-
-const uint8_t* glyphFor(char c) {
-    unsigned char code = static_cast<unsigned char>(c);
-    if (code >= 'a' && code <= 'z') code = static_cast<unsigned char>(code - 'a' + 'A');
-    return glyphRecords()[code];
+const BuiltinGlyph* glyphFor(char c) {
+    return builtinGlyph(builtinGlyphCode(c));
 }
 
 int advanceOf(char c) {
-    const uint8_t* glyph = glyphFor(c);
-    return (glyph ? glyph[kPrintGlyphRecordSize - 1] : 0) + 1;
+    const BuiltinGlyph* glyph = glyphFor(c);
+    return (glyph ? glyph->width : 0) + 1;
 }
 
 int widthOf(std::string_view text) {
@@ -76,20 +63,41 @@ uint16_t mix(uint16_t colour, uint16_t under, int strength) {
     return static_cast<uint16_t>(channel(11, 0x1F) | channel(5, 0x3F) | channel(0, 0x1F));
 }
 
+// Draws what goes over the picture at a strength: mix() in place of the raster core's
+// blending, so that a note can fade in steps of 1/256.
+class StrengthShader final : public PixelShader {
+  public:
+    explicit StrengthShader(int strength) : strength_(strength) {}
+    uint16_t shade(uint16_t source, uint16_t destination) override {
+        return mix(source, destination, strength_);
+    }
+
+  private:
+    int strength_;
+};
+
+// Drawing on the whole of `s` through `shader`.
+DrawState drawingOn(Surface& s, PixelShader& shader) {
+    DrawState state;
+    state.target = &s;
+    state.clip = Rect{0, 0, s.width, s.height};
+    state.shader = &shader;
+    return state;
+}
+
 void fill(Surface& s, int x0, int y0, int x1, int y1, uint16_t colour, int strength = kSolid) {
-    for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x)
-            s.row(y)[x] = mix(colour, s.row(y)[x], strength);
+    StrengthShader shader(strength);
+    raster::fillRect(drawingOn(s, shader), x0, y0, x1, y1, colour);
 }
 
 void drawLine(Surface& s, int x, int y, std::string_view text, int strength = kSolid) {
+    StrengthShader shader(strength);
+    const DrawState state = drawingOn(s, shader);
     for (char c : text) {
-        if (const uint8_t* glyph = glyphFor(c)) {
-            const int w = glyph[kPrintGlyphRecordSize - 1];
-            for (int r = 0; r < kPrintGlyphHeight; ++r)
-                for (int col = 0; col < w; ++col)
-                    if ((glyph[1 + r] & (0x80 >> col)) && s.contains(x + col, y + r))
-                        s.row(y + r)[x + col] = mix(kInk, s.row(y + r)[x + col], strength);
+        if (const BuiltinGlyph* glyph = glyphFor(c)) {
+            for (int r = 0; r < kBuiltinGlyphHeight; ++r)
+                for (int col = 0; col < glyph->width; ++col)
+                    if (glyph->ink(col, r)) raster::pixel(state, x + col, y + r, kInk);
         }
         x += advanceOf(c);
     }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "framework/Raster.h"
 #include "graphics/ScriptDrawing.h"
+#include "raster/Raster.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/UserMessage.h"
-#include "framework/Raster.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
+#include "raster/Raster.h"
 #include "script/LuaArgs.h"
 #include "script/LuaResults.h"
 #include "script/Report.h"

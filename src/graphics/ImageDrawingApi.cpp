@@ -3,8 +3,8 @@
 // the clip rectangle and blending and leave out pixels equal to the image's colour key.
 #include <cstdint>
 
-#include "framework/Raster.h"
 #include "graphics/ScriptDrawing.h"
+#include "raster/Raster.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"

@@ -1,7 +1,7 @@
 // The image table of the script host: 2000 slots of surfaces.
 #pragma once
 
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 #include "script/IndexTable.h"
 
 using ImageTable = IndexTable<Surface, 2000>;

@@ -13,7 +13,7 @@
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
-#include "framework/Display.h"
+#include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"

@@ -10,11 +10,11 @@
 #include "app/FrameTimer.h"
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "common/LogConsole.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "framework/WebKeys.h"
+#include "storage/ExecutableDir.h"
 #include "web/WebWindow.h"
 
 namespace {

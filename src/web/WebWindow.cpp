@@ -9,7 +9,7 @@
 #include <new>
 
 #include "common/Colour.h"
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 void WebWindow::stylus(Stylus what, int x, int y) {
     // Only a stylus put down moves or lifts, and it never leaves the screen.
@@ -116,8 +116,8 @@ void WebWindow::toRgba(const uint16_t* pixels, int rowPixels) {
         const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels);
         for (int x = 0; x < width_; ++x, out += 4) {
             const Rgb8 c = unpackColour(row[x]);
-            const uint32_t word = c.red | (uint32_t{c.green} << 8) | (uint32_t{c.blue} << 16) |
-                                  0xFF000000u;
+            const uint32_t word =
+                c.red | (uint32_t{c.green} << 8) | (uint32_t{c.blue} << 16) | 0xFF000000u;
             std::memcpy(out, &word, 4);
         }
     }

@@ -8,10 +8,10 @@
 #include "app/FrameTimer.h"
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
 #include "graphics/GoldenImage.h"
+#include "storage/ExecutableDir.h"
 #include "support/TestGame.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "framework/HeadlessWindow.h"
 #include "graphics/GoldenImage.h"
+#include "storage/ExecutableDir.h"
 #include "support/TestGame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/DataFolder.h"
+#include "storage/DataFolder.h"
 #include "support/ChildProcess.h"
 #include "support/GameFolder.h"
 

@@ -2,8 +2,8 @@
 // span kernels (fills and image rows long enough for the eight-pixel body and a tail).
 #include <gtest/gtest.h>
 
-#include "framework/Raster.h"
 #include "framework/RasterGrid.h"
+#include "raster/Raster.h"
 
 namespace {
 

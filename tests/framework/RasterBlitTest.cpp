@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
-#include "framework/Raster.h"
-#include "framework/RasterGeometry.h"
 #include "framework/RasterGrid.h"
+#include "raster/Raster.h"
+#include "raster/RasterGeometry.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/DrawState.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Surface.h"
 
 using Grid = std::vector<std::string>;
 using Palette = std::map<char, uint16_t>;

@@ -6,11 +6,11 @@
 
 #include <sstream>
 
-#include "framework/Raster.h"
 #include "framework/RasterGrid.h"
-#include "framework/RasterKernels.h"
-#include "framework/RasterReference.h"
-#include "framework/RasterRotation.h"
+#include "raster/Raster.h"
+#include "raster/RasterKernels.h"
+#include "raster/RasterReference.h"
+#include "raster/RasterRotation.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "framework/Raster.h"
 #include "framework/RasterGrid.h"
-#include "framework/RasterReference.h"
+#include "raster/Raster.h"
+#include "raster/RasterReference.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "framework/Raster.h"
 #include "framework/RasterGrid.h"
-#include "framework/RasterReference.h"
-#include "framework/RasterRotation.h"
+#include "raster/Raster.h"
+#include "raster/RasterReference.h"
+#include "raster/RasterRotation.h"
 
 namespace {
 

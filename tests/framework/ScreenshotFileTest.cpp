@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/PngWriter.h"
 #include "framework/ScreenshotFile.h"
-#include "framework/Surface.h"
 #include "graphics/GoldenImage.h"
+#include "raster/PngWriter.h"
+#include "raster/Surface.h"
 #include "support/TestGame.h"
 
 namespace {

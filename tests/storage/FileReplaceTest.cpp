@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FileReplace.h"
 #include "common/FolderFile.h"
-#include "storage/FileReplace.h"
 #include "storage/IniFile.h"
 #include "support/TestGame.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/RasterGrid.h"
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 #include "text/GlyphShader.h"
 #include "text/GlyphSpans.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "framework/DrawState.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Surface.h"
 
 struct Point {
     int x = 0;

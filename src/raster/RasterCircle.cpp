@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "framework/Raster.h"
-#include "framework/RasterDetail.h"
-#include "framework/RasterGeometry.h"
+#include "raster/Raster.h"
+#include "raster/RasterDetail.h"
+#include "raster/RasterGeometry.h"
 
 namespace raster {
 

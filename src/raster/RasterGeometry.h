@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "framework/DrawState.h"
-#include "framework/Raster.h"
+#include "raster/DrawState.h"
+#include "raster/Raster.h"
 
 namespace raster::detail {
 

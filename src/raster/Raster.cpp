@@ -1,14 +1,14 @@
 // Raster core: the blend formula, clearing, pixels, runs, lines and rectangles. Every
 // primitive is cut to the state's draw area before any pixel is touched, with 64-bit
 // coordinates so that no sum of script numbers can overflow.
-#include "framework/Raster.h"
+#include "raster/Raster.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/RasterBlend.h"
-#include "framework/RasterDetail.h"
-#include "framework/RasterGeometry.h"
+#include "raster/RasterBlend.h"
+#include "raster/RasterDetail.h"
+#include "raster/RasterGeometry.h"
 
 namespace raster {
 

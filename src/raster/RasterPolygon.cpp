@@ -2,9 +2,9 @@
 // and last edge crossing, see polygonRowSpan), visiting only rows of the draw area.
 #include <algorithm>
 
-#include "framework/Raster.h"
-#include "framework/RasterDetail.h"
-#include "framework/RasterGeometry.h"
+#include "raster/Raster.h"
+#include "raster/RasterDetail.h"
+#include "raster/RasterGeometry.h"
 
 namespace raster {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "framework/RasterGeometry.h"
-#include "framework/RasterKernels.h"
-#include "framework/Surface.h"
+#include "raster/RasterGeometry.h"
+#include "raster/RasterKernels.h"
+#include "raster/Surface.h"
 
 namespace raster::detail {
 

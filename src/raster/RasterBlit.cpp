@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/Raster.h"
-#include "framework/RasterDetail.h"
-#include "framework/RasterGeometry.h"
-#include "framework/RasterRotation.h"
+#include "raster/Raster.h"
+#include "raster/RasterDetail.h"
+#include "raster/RasterGeometry.h"
+#include "raster/RasterRotation.h"
 
 namespace raster {
 

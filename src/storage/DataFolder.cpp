@@ -1,7 +1,7 @@
 // The open game, data and user folders, the choice between the game folder and the
 // player's data folder, and the data folder's name. Depends on the settings reader for
 // the game's title.
-#include "common/DataFolder.h"
+#include "storage/DataFolder.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/ExecutableDir.h"
-#include "storage/FileReplace.h"
+#include "common/FileReplace.h"
+#include "storage/ExecutableDir.h"
 #include "storage/IniFile.h"
 
 namespace {
@@ -39,7 +39,6 @@ std::string folderName(const std::string& resolved) {
     const std::string name = resolved.substr(resolved.rfind('/') + 1);
     return name.empty() || name == "." || name == ".." ? "game" : name;
 }
-
 
 // The title as a folder name: separators and control characters become '_', leading
 // dots and spaces go (no hidden folder, no "."), and it is cut to whole UTF-8 characters

@@ -1,5 +1,5 @@
 // PNG output through libpng into a memory buffer.
-#include "framework/PngWriter.h"
+#include "raster/PngWriter.h"
 
 #include <png.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/Colour.h"
-#include "framework/Surface.h"
-#include "storage/FileReplace.h"
+#include "common/FileReplace.h"
+#include "raster/Surface.h"
 
 namespace {
 // The encoded bytes, in plain malloc'd storage: libpng calls the writer between C

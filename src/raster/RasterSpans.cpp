@@ -3,8 +3,8 @@
 // call a pixel.
 #include <algorithm>
 
-#include "framework/RasterDetail.h"
-#include "framework/RasterKernels.h"
+#include "raster/RasterDetail.h"
+#include "raster/RasterKernels.h"
 
 namespace raster::detail {
 

@@ -1,12 +1,12 @@
 // The per-pixel reference raster: one write rule (shader, else opaque, else blend) and
 // one bounds test for every pixel, loops over whole shapes, no clipping arithmetic.
-#include "framework/RasterReference.h"
+#include "raster/RasterReference.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "framework/RasterGeometry.h"
+#include "raster/RasterGeometry.h"
 
 namespace raster::reference {
 

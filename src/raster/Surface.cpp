@@ -1,5 +1,5 @@
 // Surface allocation with overflow and size checks.
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,5 @@
 // Render-target switching and clip-rectangle bookkeeping of the display.
-#include "framework/Display.h"
+#include "raster/Display.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "framework/DrawState.h"
-#include "framework/Raster.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Raster.h"
+#include "raster/Surface.h"
 
 namespace raster::reference {
 

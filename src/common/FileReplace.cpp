@@ -1,7 +1,7 @@
 // Replacing a file through an exclusively created temporary file, fsync and rename, over
 // POSIX calls relative to the folder's descriptor so that every step's failure is seen
 // and no link is followed.
-#include "storage/FileReplace.h"
+#include "common/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

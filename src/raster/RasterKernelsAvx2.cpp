@@ -1,12 +1,12 @@
 // The AVX2 blit kernels: sixteen pixels a register and gathered rotation samples.
 // This file alone is compiled for AVX2; its table is used only where the processor
 // has it.
-#include "framework/RasterKernels.h"
+#include "raster/RasterKernels.h"
 
 #if defined(__AVX2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 
-#include "framework/RasterKernelBody.h"
+#include "raster/RasterKernelBody.h"
 
 namespace raster::detail {
 namespace {

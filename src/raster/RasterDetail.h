@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/DrawState.h"
-#include "framework/Raster.h"
-#include "framework/RasterKernels.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Raster.h"
+#include "raster/RasterKernels.h"
+#include "raster/Surface.h"
 
 namespace raster::detail {
 

@@ -1,18 +1,19 @@
-// The glyph art of the built-in font, turned into the packed table at compile time.
-// '#' is ink. Letters, digits and most signs keep rows 0 and 6 blank; only $ ^ _ |
-// , and the pound sign reach them. The double quote has two records: the later wins.
-#include "text/PrintGlyphTable.h"
+// The glyph art of the built-in font, turned into the packed table at compile time, and
+// the glyph of each code. '#' is ink. Letters, digits and most signs keep rows 0 and 6
+// blank; only $ ^ _ | , and the pound sign reach them. The double quote has two records:
+// the later wins.
+#include "raster/BuiltinFont.h"
 
 #include <string_view>
 
 namespace {
 struct GlyphArt {
     uint8_t code;
-    std::string_view rows[kPrintGlyphHeight];
+    std::string_view rows[kBuiltinGlyphHeight];
 };
 
 // clang-format off
-constexpr GlyphArt kArt[kPrintGlyphRecordCount] = {
+constexpr GlyphArt kArt[kBuiltinGlyphRecordCount] = {
     {' ',  {"....", "....", "....", "....", "....", "....", "...."}},
     {'!',  {".", "#", "#", "#", ".", "#", "."}},
     {'"',  {"....", "#..#", "#..#", "....", "....", "....", "...."}},
@@ -85,7 +86,7 @@ constexpr GlyphArt kArt[kPrintGlyphRecordCount] = {
 // clang-format on
 
 constexpr auto build() {
-    std::array<uint8_t, kPrintGlyphRecordCount * kPrintGlyphRecordSize + 1> table{};
+    std::array<uint8_t, kBuiltinGlyphRecordCount * kBuiltinGlyphRecordSize + 1> table{};
     size_t at = 0;
     for (const GlyphArt& glyph : kArt) {
         const size_t width = glyph.rows[0].size();
@@ -105,5 +106,16 @@ constexpr auto build() {
 }
 }  // namespace
 
-constexpr std::array<uint8_t, kPrintGlyphRecordCount* kPrintGlyphRecordSize + 1> kPrintGlyphTable =
-    build();
+constexpr std::array<uint8_t, kBuiltinGlyphRecordCount* kBuiltinGlyphRecordSize + 1>
+    kBuiltinGlyphTable = build();
+
+const BuiltinGlyph* builtinGlyph(uint8_t code) {
+    static const std::array<BuiltinGlyph, 256> glyphs = [] {
+        std::array<BuiltinGlyph, 256> found{};
+        for (size_t at = 0; kBuiltinGlyphTable[at] != 0; at += kBuiltinGlyphRecordSize)
+            found[kBuiltinGlyphTable[at]] = BuiltinGlyph{
+                kBuiltinGlyphTable[at + kBuiltinGlyphRecordSize - 1], &kBuiltinGlyphTable[at + 1]};
+        return found;
+    }();
+    return glyphs[code].rows ? &glyphs[code] : nullptr;
+}

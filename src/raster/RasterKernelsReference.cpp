@@ -1,8 +1,8 @@
 // The plain kernels: every pixel on its own, in the most direct form, with 64-bit
 // rotation coordinates tested per pixel (RasterKernels.h holds the walks). They run where no vector
 // kernels exist and are the twin the vector kernels are held to.
-#include "framework/Raster.h"
-#include "framework/RasterKernels.h"
+#include "raster/Raster.h"
+#include "raster/RasterKernels.h"
 
 namespace raster::detail {
 namespace {

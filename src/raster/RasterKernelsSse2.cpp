@@ -1,12 +1,12 @@
 // The SSE2 blit kernels: eight pixels a register, destination read back where a
 // register mixes key and image pixels. Built wherever SSE2 is the baseline (x86-64,
 // and WebAssembly SIMD through its SSE headers).
-#include "framework/RasterKernels.h"
+#include "raster/RasterKernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "framework/RasterKernelBody.h"
+#include "raster/RasterKernelBody.h"
 
 namespace raster::detail {
 namespace {

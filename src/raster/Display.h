@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "framework/DrawState.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Surface.h"
 
 class Display {
   public:

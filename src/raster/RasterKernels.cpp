@@ -1,6 +1,6 @@
 // Choosing the blit kernel table: once, on first use, the best table this build has
 // and this processor runs, unless the ZEM_KERNEL environment variable names another.
-#include "framework/RasterKernels.h"
+#include "raster/RasterKernels.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -3,13 +3,13 @@
 // under a lane mask, so keyed pixels and row ends need no read of the destination.
 // This file alone is compiled for AVX-512; its table is used only where the processor
 // has it.
-#include "framework/RasterKernels.h"
+#include "raster/RasterKernels.h"
 
 #if defined(__AVX512BW__) && defined(__AVX512VL__) && defined(__AVX2__) && \
     (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 
-#include "framework/RasterKernelBody.h"
+#include "raster/RasterKernelBody.h"
 
 namespace raster::detail {
 namespace {

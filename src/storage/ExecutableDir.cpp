@@ -1,11 +1,11 @@
 // Finds the folder of the running executable through /proc/self/exe.
-#include "common/ExecutableDir.h"
+#include "storage/ExecutableDir.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "common/DataFolder.h"
+#include "storage/DataFolder.h"
 
 namespace {
 std::string& storedDirectory() {

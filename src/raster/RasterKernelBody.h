@@ -22,8 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/RasterBlend.h"
-#include "framework/RasterKernels.h"
+#include "raster/RasterBlend.h"
+#include "raster/RasterKernels.h"
 
 #if defined(__AVX2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/RasterRotation.h"
+#include "raster/RasterRotation.h"
 
 namespace raster::detail {
 namespace {
