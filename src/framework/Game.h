@@ -9,17 +9,8 @@
 
 #include "framework/EventScript.h"
 #include "framework/Window.h"
+#include "input/KeyList.h"
 #include "raster/Display.h"
-
-// The device's key codes for the logical keys: up, down, left, right, then the four
-// action keys (the first has no script function).
-struct KeyList {
-    int16_t up = 38;
-    int16_t down = 40;
-    int16_t left = 37;
-    int16_t right = 39;
-    int16_t action[4] = {13, 32, 17, 16};
-};
 
 class Game {
   public:

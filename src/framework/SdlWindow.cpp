@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "common/UserMessage.h"
-#include "framework/KeyTable.h"
 #include "framework/ScreenshotFile.h"
 #include "framework/WindowIcon.h"
 #include "framework/WindowScale.h"
+#include "input/KeyTable.h"
 
 namespace {
 void setIcon(SDL_Window* window) {

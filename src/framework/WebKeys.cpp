@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "framework/KeyTable.h"
+#include "input/KeyTable.h"
 
 namespace {
 // Whether `text` is `prefix` followed by a number in [low, high]; the number goes to n.

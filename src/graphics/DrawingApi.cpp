@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
 #include "raster/Raster.h"
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // the clip rectangle and blending and leave out pixels equal to the image's colour key.
 #include <cstdint>
 
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
 #include "raster/Raster.h"
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/SoundSystem.h"
+#include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
@@ -17,7 +18,6 @@
 #include "script/ArgumentWarnings.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
-#include "script/Report.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/StartFailure.h"

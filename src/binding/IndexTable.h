@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "script/Report.h"
+#include "binding/Report.h"
 
 // The growth pair of a table, e.g. "REALLOCATE SURFACES FROM %d TO %d".
 struct GrowthTexts {

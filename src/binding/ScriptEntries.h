@@ -6,7 +6,7 @@
 #include <lua.hpp>
 
 namespace api {
-// script/InputApi.cpp
+// input/InputApi.cpp
 int keyleft(lua_State* L);
 int keyright(lua_State* L);
 int keydown(lua_State* L);

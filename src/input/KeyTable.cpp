@@ -1,6 +1,6 @@
 // SDL key codes → virtual-key codes. Letters, digits and F-keys are ranges; every other
 // key with a code is a row of the table.
-#include "framework/KeyTable.h"
+#include "input/KeyTable.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Message pairs: the plain line as the line to show, the tagged line as its twin.
-#include "script/Report.h"
+#include "binding/Report.h"
 
 #include "common/LogSink.h"
 

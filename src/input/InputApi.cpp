@@ -1,9 +1,9 @@
 // Script functions of input and control: the polled input state, the logical keys,
 // the clock, the frame count, quitting and the console.
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "common/Clock.h"
 #include "common/DebugLog.h"
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {
