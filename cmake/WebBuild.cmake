@@ -7,7 +7,7 @@ set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
 
 file(GLOB_RECURSE ZEM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER ZEM_WEB_SOURCES EXCLUDE REGEX
-    ".*/src/(app/main|app/LazyLibraries|app/CommandLine[A-Za-z]*|common/LeakSuppressions|framework/SdlWindow[A-Za-z]*|framework/VideoSession)\\.cpp$")
+    ".*/src/(app|platform/sdl)/.*\\.cpp$")
 
 # The build's version, written as for the native build.
 set(ZEM_BUILD_INFO ${CMAKE_BINARY_DIR}/generated/BuildInfoValues.cpp)

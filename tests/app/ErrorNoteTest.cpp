@@ -3,7 +3,7 @@
 // clock may wrap in between.
 #include <gtest/gtest.h>
 
-#include "app/ErrorNote.h"
+#include "game/ErrorNote.h"
 
 namespace {
 TEST(ErrorNote, HoldsFadesAndCountsAcrossASequence) {

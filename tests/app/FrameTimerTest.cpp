@@ -2,8 +2,8 @@
 // frames a second of callbacks steps, with and without catching up.
 #include <gtest/gtest.h>
 
-#include "app/FrameTimer.h"
 #include "common/Clock.h"
+#include "game/FrameTimer.h"
 
 namespace {
 

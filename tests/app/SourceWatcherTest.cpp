@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/SourceWatcher.h"
+#include "game/SourceWatcher.h"
 #include "support/ChildProcess.h"
 #include "support/TestGame.h"
 

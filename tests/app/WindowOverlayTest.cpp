@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "framework/HeadlessWindow.h"
+#include "game/RuntimeApp.h"
 #include "graphics/GoldenImage.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "storage/ExecutableDir.h"
 #include "support/TestGame.h"
 

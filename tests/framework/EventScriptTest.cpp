@@ -1,7 +1,7 @@
 // Events files: accepted lines, and bad lines refused with their line number.
 #include <gtest/gtest.h>
 
-#include "framework/EventScript.h"
+#include "game/EventScript.h"
 
 namespace {
 TEST(EventScript, ParsesEventsInFileOrderPerFrame) {

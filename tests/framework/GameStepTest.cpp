@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Game.h"
+#include "game/Game.h"
 
 namespace {
 // A window whose activity and pending input the test sets between steps.

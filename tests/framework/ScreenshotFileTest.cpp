@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/ScreenshotFile.h"
 #include "graphics/GoldenImage.h"
+#include "platform/sdl/ScreenshotFile.h"
 #include "raster/PngWriter.h"
 #include "raster/Surface.h"
 #include "support/TestGame.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/SdlWindow.h"
-#include "framework/WindowScale.h"
 #include "input/KeyTable.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowScale.h"
 #include "support/OffscreenVideo.h"
 #include "support/TestGame.h"
 

@@ -2,7 +2,7 @@
 // for the same keys; names the desktop has no key for, or malformed ones, give 0.
 #include <gtest/gtest.h>
 
-#include "framework/WebKeys.h"
+#include "platform/web/WebKeys.h"
 
 TEST(WebKeys, NamesGiveTheDesktopCodes) {
     const std::pair<const char*, int> cases[] = {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/WindowIcon.h"
+#include "platform/sdl/WindowIcon.h"
 #include "raster/PngWriter.h"
 
 int main(int argc, char** argv) {
