@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 
 namespace {
 // Where a folder's layer is, or nothing when it has none.
@@ -23,6 +22,29 @@ std::string allowedBelow(size_t layer) {
         for (std::string_view member : folderLayers()[below])
             list += (list.empty() ? "" : ", ") + std::string(member);
     return list.empty() ? "nothing else" : list;
+}
+
+// The name a line includes in quotes (`#include "name"`, spaces allowed around the
+// '#'), or nothing for any other line.
+std::optional<std::string_view> quotedInclude(std::string_view line) {
+    const auto skipSpaces = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    const auto take = [&line](std::string_view word) {
+        if (!line.starts_with(word)) return false;
+        line.remove_prefix(word.size());
+        return true;
+    };
+    skipSpaces();
+    if (!take("#")) return std::nullopt;
+    skipSpaces();
+    if (!take("include")) return std::nullopt;
+    skipSpaces();
+    if (!take("\"")) return std::nullopt;
+    const size_t end = line.find('"');
+    if (end == std::string_view::npos) return std::nullopt;
+    return line.substr(0, end);
 }
 
 // Includes that go against the order for now, with their reason. The subsystems' binding
@@ -67,18 +89,17 @@ std::vector<std::string> includeViolations(std::string_view file, std::string_vi
     if (!fromLayer)
         return {where + ": its folder (" + (from.empty() ? "none" : from) + ") is in no layer"};
 
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]*)")re");
     std::vector<std::string> found;
     size_t lineNumber = 0;
     size_t at = 0;
     while (at <= text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line(text.substr(at, end - at));
+        const std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        std::smatch match;
-        if (!std::regex_search(line, match, kInclude)) continue;
-        const std::string include = match[1];
+        const std::optional<std::string_view> quoted = quotedInclude(line);
+        if (!quoted) continue;
+        const std::string include(*quoted);
         const std::string to = folderOf(include);
         if (to == from) continue;
         const std::string said =
