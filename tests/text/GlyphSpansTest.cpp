@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/RasterGrid.h"
+#include "raster/RasterGrid.h"
 #include "raster/Surface.h"
 #include "text/GlyphShader.h"
 #include "text/GlyphSpans.h"
