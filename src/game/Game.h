@@ -1,4 +1,4 @@
-// The framework's game base: owns the display over a window, raises the start, frame,
+// The game loop's base: owns the display over a window, raises the start, frame,
 // input and end events, and runs the message loop until shutdown.
 #pragma once
 

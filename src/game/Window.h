@@ -1,4 +1,5 @@
-// The window seam of the framework: a real SDL2 window or the headless twin.
+// The window seam of the game loop: the SDL window, the browser canvas or the headless
+// twin.
 #pragma once
 
 #include <functional>
