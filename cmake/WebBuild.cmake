@@ -1,22 +1,12 @@
-# The WebAssembly build of the runtime (configured with emcmake): the same core
-# sources as the native build, with the browser layer under src/web/ in place of the
-# SDL window, the command line and the native entry point. Its C libraries come from
-# scripts/web-deps, built for WebAssembly under ZEM_WEB_DEPS.
+# The WebAssembly build of the runtime (configured with emcmake): the shared folders of
+# src/ as the native build compiles them, with the browser layer (src/platform/web/) in
+# place of the SDL and headless windows, the command line and the native entry point
+# (cmake/Sources.cmake). Its C libraries come from scripts/web-deps, built for
+# WebAssembly under ZEM_WEB_DEPS.
 set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
     "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libsoxr, libpng and SDL")
 
-file(GLOB_RECURSE ZEM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER ZEM_WEB_SOURCES EXCLUDE REGEX
-    ".*/src/(app/main|app/LazyLibraries|app/CommandLine[A-Za-z]*|common/LeakSuppressions|framework/SdlWindow[A-Za-z]*|framework/VideoSession)\\.cpp$")
-
-# The build's version, written as for the native build.
-set(ZEM_BUILD_INFO ${CMAKE_BINARY_DIR}/generated/BuildInfoValues.cpp)
-set(ZEM_BUILD_INFO_COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-    -DOUT=${ZEM_BUILD_INFO} -DBUILD_TYPE=${CMAKE_BUILD_TYPE} -P ${CMAKE_SOURCE_DIR}/cmake/BuildInfo.cmake)
-execute_process(COMMAND ${ZEM_BUILD_INFO_COMMAND})
-add_custom_target(zem_build_info COMMAND ${ZEM_BUILD_INFO_COMMAND} BYPRODUCTS ${ZEM_BUILD_INFO})
-
-add_executable(zem ${ZEM_WEB_SOURCES} ${ZEM_BUILD_INFO})
+add_executable(zem ${ZEM_SOURCES} ${ZEM_BUILD_INFO})
 add_dependencies(zem zem_build_info)
 set_target_properties(zem PROPERTIES SUFFIX ".js")
 target_include_directories(zem PRIVATE
@@ -35,6 +25,7 @@ target_compile_options(zem PRIVATE -msimd128 -msse2 -mbulk-memory -fwasm-excepti
 # included first, the header's guard keeps it out of there.
 target_compile_options(zem PRIVATE "SHELL:-include emscripten.h")
 target_link_libraries(zem PRIVATE
+    zemflags
     ${ZEM_WEB_DEPS}/lib/liblua5.1.a
     ${ZEM_WEB_DEPS}/lib/libfreetype.a
     ${ZEM_WEB_DEPS}/lib/liblzo2.a

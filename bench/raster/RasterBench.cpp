@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Raster.h"
-#include "framework/RasterKernels.h"
-#include "framework/RasterRotation.h"
+#include "raster/Raster.h"
+#include "raster/RasterKernels.h"
+#include "raster/RasterRotation.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "ScenePeer.h"
-#include "common/ExecutableDir.h"
-#include "framework/Display.h"
-#include "framework/RasterKernels.h"
+#include "raster/Display.h"
+#include "raster/RasterKernels.h"
+#include "storage/ExecutableDir.h"
 #include "text/GlyphSpans.h"
 #include "text/TtfFont.h"
 #include "zempack/ArchiveWriter.h"

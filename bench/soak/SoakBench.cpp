@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
-#include "framework/HeadlessWindow.h"
+#include "game/RuntimeApp.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "storage/ExecutableDir.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
 

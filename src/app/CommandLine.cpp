@@ -7,20 +7,20 @@
 #include <filesystem>
 
 #include "app/CommandLineHelp.h"
-#include "app/InputRecorder.h"
-#include "app/RuntimeApp.h"
-#include "app/WatchedGame.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
-#include "common/DataFolder.h"
-#include "common/ExecutableDir.h"
 #include "common/LogConsole.h"
 #include "common/UserMessage.h"
-#include "framework/HeadlessWindow.h"
-#include "framework/SdlWindow.h"
-#include "framework/VideoSession.h"
+#include "game/InputRecorder.h"
+#include "game/RuntimeApp.h"
+#include "game/WatchedGame.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/VideoSession.h"
 #include "script/ArgumentWarnings.h"
 #include "script/ScriptErrors.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 bool parseCount(const std::string& text, unsigned& out) {

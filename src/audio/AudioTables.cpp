@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "audio/SoundSystem.h"
+#include "binding/Report.h"
 #include "common/UserMessage.h"
-#include "script/Report.h"
 
 namespace {
 const AudioTexts kSoundTexts = {

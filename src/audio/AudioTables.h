@@ -8,7 +8,7 @@
 
 #include "audio/ArchiveSound.h"
 #include "audio/Mixer.h"
-#include "script/IndexTable.h"
+#include "binding/IndexTable.h"
 
 class SoundSystem;
 

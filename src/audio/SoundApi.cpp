@@ -4,9 +4,9 @@
 
 #include "audio/AudioTables.h"
 #include "audio/SoundSystem.h"
-#include "script/LuaArgs.h"
-#include "script/LuaResults.h"
-#include "script/ScriptEntries.h"
+#include "binding/LuaArgs.h"
+#include "binding/LuaResults.h"
+#include "binding/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {

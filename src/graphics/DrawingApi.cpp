@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "framework/Raster.h"
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
+#include "raster/Raster.h"
 #include "script/ScriptHost.h"
 
 namespace {

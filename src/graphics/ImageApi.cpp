@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "binding/LuaArgs.h"
+#include "binding/LuaResults.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
-#include "framework/Raster.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
-#include "script/LuaArgs.h"
-#include "script/LuaResults.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
+#include "raster/Raster.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 

@@ -3,10 +3,10 @@
 // the clip rectangle and blending and leave out pixels equal to the image's colour key.
 #include <cstdint>
 
-#include "framework/Raster.h"
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
+#include "raster/Raster.h"
 #include "script/ScriptHost.h"
 
 namespace {

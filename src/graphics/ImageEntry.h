@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 inline constexpr size_t kImageEntryHeaderSize = 16;
 

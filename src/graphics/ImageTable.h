@@ -1,8 +1,8 @@
 // The image table of the script host: 2000 slots of surfaces.
 #pragma once
 
-#include "framework/Surface.h"
-#include "script/IndexTable.h"
+#include "binding/IndexTable.h"
+#include "raster/Surface.h"
 
 using ImageTable = IndexTable<Surface, 2000>;
 

@@ -1,7 +1,7 @@
 // Shared helpers of the graphics script functions.
 #include "graphics/ScriptDrawing.h"
 
-#include "script/Report.h"
+#include "binding/Report.h"
 #include "script/ScriptHost.h"
 
 Display* frameScreen() {

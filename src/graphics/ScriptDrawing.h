@@ -3,8 +3,8 @@
 // reduction of script angles.
 #pragma once
 
-#include "framework/Display.h"
-#include "framework/Surface.h"
+#include "raster/Display.h"
+#include "raster/Surface.h"
 
 // The display while a script frame runs; null otherwise.
 Display* frameScreen();

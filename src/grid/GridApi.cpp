@@ -3,12 +3,12 @@
 // that never touches Lua do the work on the host's grid table, and pushes the result last.
 #include <optional>
 
+#include "binding/LuaArgs.h"
+#include "binding/LuaResults.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "grid/GridDrawing.h"
 #include "grid/GridTable.h"
-#include "script/LuaArgs.h"
-#include "script/LuaResults.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 
 namespace {

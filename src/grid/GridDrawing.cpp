@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/Raster.h"
+#include "raster/Raster.h"
 
 namespace {
 int64_t floorDiv(int64_t a, int64_t b) {

@@ -2,9 +2,9 @@
 // clipped, blended blit of its tile from the strip. Knows nothing of Lua.
 #pragma once
 
-#include "framework/Display.h"
-#include "framework/Surface.h"
 #include "grid/GameGrid.h"
+#include "raster/Display.h"
+#include "raster/Surface.h"
 
 // Fills the rectangle (x, y, x + width, y + height) of the display's render target with
 // the grid as scrolled by its world offset: tiles are cut at the rectangle's edges, cells

@@ -1,8 +1,8 @@
 // The grid table of the script host: 10 slots of tile maps.
 #pragma once
 
+#include "binding/IndexTable.h"
 #include "grid/GameGrid.h"
-#include "script/IndexTable.h"
 
 using GridTable = IndexTable<GameGrid, 10>;
 

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "binding/LuaArgs.h"
 #include "common/UserMessage.h"
 #include "script/ArgumentKinds.h"
-#include "script/LuaArgs.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "binding/LuaArgs.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
-#include "script/LuaArgs.h"
 #include "script/PrecompiledChunks.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ExecutableDir.h"
 #include "common/UserMessage.h"
 #include "script/PrecompiledChunks.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 constexpr const char* kNoNativeCode =

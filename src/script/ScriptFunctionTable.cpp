@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "script/ScriptEntries.h"
+#include "binding/ScriptEntries.h"
 
 namespace {
 constexpr const char* kInput = "Input and control";

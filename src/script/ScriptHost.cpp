@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "audio/SoundSystem.h"
+#include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
-#include "framework/Display.h"
+#include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
-#include "script/Report.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/StartFailure.h"

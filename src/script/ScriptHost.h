@@ -11,9 +11,9 @@
 #include <string>
 
 #include "audio/AudioTables.h"
-#include "framework/Game.h"
 #include "graphics/ImageTable.h"
 #include "grid/GridTable.h"
+#include "input/KeyList.h"
 #include "script/LuaLibraries.h"
 #include "storage/IniFile.h"
 #include "storage/ResourceText.h"

@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "common/DataFolder.h"
-#include "common/ExecutableDir.h"
 #include "common/FolderFile.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 #include "storage/ResourceArchive.h"
 
 std::string whyMainScriptIsMissing() {

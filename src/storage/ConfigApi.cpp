@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/DataFolder.h"
-#include "script/LuaArgs.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
+#include "binding/LuaArgs.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "script/ScriptHost.h"
+#include "storage/DataFolder.h"
 #include "storage/IniFile.h"
 #include "storage/UserFileTable.h"
 

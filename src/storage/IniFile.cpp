@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "common/DataFolder.h"
-#include "common/ExecutableDir.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 

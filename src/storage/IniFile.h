@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/FileReplace.h"
 #include "common/FolderFile.h"
-#include "storage/FileReplace.h"
 
 class IniFile {
   public:

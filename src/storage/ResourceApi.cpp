@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "binding/LuaArgs.h"
+#include "binding/LuaBytes.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
-#include "script/LuaArgs.h"
-#include "script/LuaBytes.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 #include "storage/ResourceText.h"

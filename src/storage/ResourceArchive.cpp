@@ -16,9 +16,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "common/DataFolder.h"
-#include "common/ExecutableDir.h"
 #include "common/FolderFile.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "script/LuaArgs.h"
-#include "script/LuaBytes.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
+#include "binding/LuaArgs.h"
+#include "binding/LuaBytes.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/UserFileTable.h"
 

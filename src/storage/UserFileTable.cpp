@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/DataFolder.h"
 #include "common/DebugLog.h"
-#include "common/ExecutableDir.h"
 #include "common/FolderFile.h"
+#include "storage/DataFolder.h"
+#include "storage/ExecutableDir.h"
 
 namespace {
 // Characters of a UTF-8 path (continuation bytes are not counted).

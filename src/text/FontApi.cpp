@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
+#include "binding/LuaArgs.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "common/Colour.h"
 #include "common/DebugLog.h"
 #include "common/UserMessage.h"
-#include "script/LuaArgs.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 #include "text/TtfFontTable.h"

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "common/DebugLog.h"
-#include "framework/Display.h"
-#include "framework/Raster.h"
+#include "raster/Display.h"
+#include "raster/Raster.h"
 
 std::unique_ptr<GfxFont> GfxFont::create(const Surface& picture, const char* characters,
                                          size_t length, uint16_t key) {

@@ -1,10 +1,10 @@
 // Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont over
 // the script host's bitmap-font table. Entries read plain values, a callee does the
 // work without touching Lua, and results are pushed last.
+#include "binding/LuaArgs.h"
+#include "binding/Report.h"
+#include "binding/ScriptEntries.h"
 #include "common/Colour.h"
-#include "script/LuaArgs.h"
-#include "script/Report.h"
-#include "script/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "text/GfxFontTable.h"
 

@@ -1,7 +1,7 @@
 // The bitmap-font table of the script host: 15 slots of fonts cut from images.
 #pragma once
 
-#include "script/IndexTable.h"
+#include "binding/IndexTable.h"
 #include "text/GfxFont.h"
 
 using GfxFontTable = IndexTable<GfxFont, 15>;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/DrawState.h"
+#include "raster/DrawState.h"
 
 // Source over destination weighted by coverage v: 5-bit weight (v >> 3) for red and
 // blue, 6-bit weight (v >> 2) for green, rounding toward negative infinity. Full

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "framework/Raster.h"
-#include "framework/RasterKernels.h"
-#include "framework/Surface.h"
+#include "raster/Raster.h"
+#include "raster/RasterKernels.h"
+#include "raster/Surface.h"
 #include "text/GlyphShader.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/DrawState.h"
+#include "raster/DrawState.h"
 
 // A glyph's coverage: `rows` rows of `width` bytes, `stride` bytes apart. Every row is
 // followed by at least kGlyphRowPadding zero bytes, so a row may be read in whole lanes

@@ -1,6 +1,6 @@
 // The script function print: text in the built-in font through the host's glyph cache.
-#include "script/LuaArgs.h"
-#include "script/ScriptEntries.h"
+#include "binding/LuaArgs.h"
+#include "binding/ScriptEntries.h"
 #include "script/ScriptHost.h"
 #include "text/PrintGlyphCache.h"
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <new>
 
-#include "framework/Display.h"
-#include "framework/Raster.h"
-#include "text/PrintGlyphTable.h"
+#include "raster/BuiltinFont.h"
+#include "raster/Display.h"
+#include "raster/Raster.h"
 
 const PrintGlyphCache::Record* PrintGlyphCache::recordFor(Display& display, uint16_t colour) {
     for (const auto& record : records_)
@@ -16,19 +16,18 @@ const PrintGlyphCache::Record* PrintGlyphCache::recordFor(Display& display, uint
     if (!record) return nullptr;
     record->colour = colour;
     record->key = keyFor(colour);
-    for (size_t at = 0; kPrintGlyphTable[at] != 0; at += kPrintGlyphRecordSize) {
-        const uint8_t* entry = &kPrintGlyphTable[at];
-        const int width = entry[kPrintGlyphRecordSize - 1];
-        auto glyph = Surface::create(width, kPrintGlyphHeight);
+    for (int code = 0; code < 256; ++code) {
+        const BuiltinGlyph* entry = builtinGlyph(static_cast<uint8_t>(code));
+        if (!entry) continue;
+        auto glyph = Surface::create(entry->width, kBuiltinGlyphHeight);
         if (!glyph) continue;
         // Exact values straight into the glyph: blending plays no part.
-        for (int r = 0; r < kPrintGlyphHeight; ++r) {
+        for (int r = 0; r < kBuiltinGlyphHeight; ++r) {
             uint16_t* row = glyph->row(r);
-            for (int c = 0; c < width; ++c)
-                row[c] = (entry[1 + r] & (0x80 >> c)) ? colour : record->key;
+            for (int c = 0; c < entry->width; ++c) row[c] = entry->ink(c, r) ? colour : record->key;
         }
         glyph->colourKey = record->key;
-        record->glyphs[entry[0]] = std::move(glyph);  // A later record of a code wins.
+        record->glyphs[static_cast<size_t>(code)] = std::move(glyph);
     }
     try {
         records_.push_back(std::move(record));
@@ -49,8 +48,7 @@ void PrintGlyphCache::print(Display& display, int x, int y, uint16_t colour, con
     int64_t pen = x;
     for (size_t k = 0; k < length && k < kMaxTextLength && text[k] != '\0'; ++k) {
         if (pen > INT_MAX) break;  // Everything further lies beyond every surface.
-        uint8_t code = static_cast<uint8_t>(text[k]);
-        if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
+        const uint8_t code = builtinGlyphCode(text[k]);
         int w = 0;
         if (const Surface* glyph = record->glyphs[code].get()) {
             raster::blit(display.state(), static_cast<int>(pen), y, *glyph,

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "raster/Surface.h"
 
 class Display;
 

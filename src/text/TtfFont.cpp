@@ -12,7 +12,7 @@
 #include <new>
 
 #include "common/DebugLog.h"
-#include "framework/Display.h"
+#include "raster/Display.h"
 #include "storage/ResourceArchive.h"
 #include "text/GlyphSpans.h"
 

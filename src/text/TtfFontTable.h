@@ -2,7 +2,7 @@
 // library handle they share, started by the first loadfont and ended after the fonts.
 #pragma once
 
-#include "script/IndexTable.h"
+#include "binding/IndexTable.h"
 #include "text/TtfFont.h"
 
 class TtfFontTable {

@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
-#include "app/FrameTimer.h"
-#include "app/RuntimeApp.h"
 #include "common/Clock.h"
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
+#include "game/FrameTimer.h"
+#include "game/RuntimeApp.h"
 #include "graphics/GoldenImage.h"
+#include "storage/ExecutableDir.h"
 #include "support/TestGame.h"
 
 namespace {

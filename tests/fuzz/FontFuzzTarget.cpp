@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Display.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
+#include "raster/Display.h"
 #include "text/TtfFont.h"
 #include "zempack/ArchiveWriter.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/Display.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/TinyFont.h"
+#include "raster/Display.h"
 #include "storage/ArchiveBytes.h"
 #include "storage/ResourceArchive.h"
 #include "text/TtfFont.h"

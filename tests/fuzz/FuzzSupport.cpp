@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/ExecutableDir.h"
+#include "storage/ExecutableDir.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "audio/SoundSystem.h"
-#include "framework/Display.h"
-#include "framework/Game.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/TinyFont.h"
+#include "game/Game.h"
+#include "raster/Display.h"
 #include "script/ScriptFunction.h"
 #include "script/ScriptHost.h"
 #include "zempack/ArchiveWriter.h"

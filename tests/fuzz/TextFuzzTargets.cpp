@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/EventScript.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
+#include "game/EventScript.h"
 #include "storage/IniFile.h"
 #include "storage/ResourceText.h"
 

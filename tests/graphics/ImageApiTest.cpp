@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "framework/Raster.h"
 #include "graphics/GoldenImage.h"
 #include "graphics/GraphicsGame.h"
 #include "graphics/ImageEntry.h"
+#include "raster/Raster.h"
 
 namespace {
 void expectLines(const RunResult& r, const std::vector<std::string>& lines) {

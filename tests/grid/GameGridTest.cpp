@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/Display.h"
-#include "framework/Raster.h"
-#include "framework/RasterReference.h"
 #include "grid/GameGrid.h"
 #include "grid/GridDrawing.h"
+#include "raster/Display.h"
+#include "raster/Raster.h"
+#include "raster/RasterReference.h"
 
 namespace {
 constexpr uint16_t kBackground = 0x8410;

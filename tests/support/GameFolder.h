@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ExecutableDir.h"
+#include "storage/ExecutableDir.h"
 #include "support/TestGame.h"
 
 // A temp folder made the executable directory for the test's lifetime.

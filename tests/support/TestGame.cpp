@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "app/CommandLine.h"
-#include "common/ExecutableDir.h"
 #include "common/LogSink.h"
+#include "storage/ExecutableDir.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // string, per-colour caches, keyed glyphs, the clip reset and the text limit.
 #include <gtest/gtest.h>
 
-#include "framework/Display.h"
+#include "raster/Display.h"
 #include "text/GfxFont.h"
 #include "text/TextTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/RasterGrid.h"
-#include "framework/Surface.h"
+#include "raster/RasterGrid.h"
+#include "raster/Surface.h"
 #include "text/GlyphShader.h"
 #include "text/GlyphSpans.h"
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "framework/Display.h"
+#include "raster/BuiltinFont.h"
+#include "raster/Display.h"
 #include "text/PrintGlyphCache.h"
-#include "text/PrintGlyphTable.h"
 #include "text/TextTestSupport.h"
 
 namespace {
@@ -19,27 +19,30 @@ struct Glyph {
     int width;
 };
 
-// The table's records by code, a later record replacing an earlier one.
+// The glyph of every code that has one, as the font's decoder gives it; `records` gets
+// the number of records in the table.
 std::map<uint8_t, Glyph> glyphsByCode(int* records = nullptr) {
     std::map<uint8_t, Glyph> glyphs;
-    int n = 0;
-    for (size_t at = 0; kPrintGlyphTable[at] != 0; at += kPrintGlyphRecordSize, ++n) {
+    for (int code = 0; code < 256; ++code) {
+        const BuiltinGlyph* glyph = builtinGlyph(static_cast<uint8_t>(code));
+        if (!glyph) continue;
         Glyph g{};
-        for (int r = 0; r < 7; ++r)
-            g.rows[static_cast<size_t>(r)] = kPrintGlyphTable[at + 1 + static_cast<size_t>(r)];
-        g.width = kPrintGlyphTable[at + 8];
-        glyphs[kPrintGlyphTable[at]] = g;
+        for (int r = 0; r < 7; ++r) g.rows[static_cast<size_t>(r)] = glyph->rows[r];
+        g.width = glyph->width;
+        glyphs[static_cast<uint8_t>(code)] = g;
     }
+    int n = 0;
+    for (size_t at = 0; kBuiltinGlyphTable[at] != 0; at += kBuiltinGlyphRecordSize) ++n;
     if (records) *records = n;
     return glyphs;
 }
 
-TEST(PrintGlyphTable, HoldsTheCharacterSetWithItsWidths) {
+TEST(BuiltinFont, HoldsTheCharacterSetWithItsWidths) {
     int records = 0;
     const auto glyphs = glyphsByCode(&records);
     EXPECT_EQ(records, 68);
     EXPECT_EQ(glyphs.size(), 67u);
-    EXPECT_EQ(kPrintGlyphTable.back(), 0);
+    EXPECT_EQ(kBuiltinGlyphTable.back(), 0);
 
     const std::map<int, std::string> widths{
         {1, "!'.:|I"},
@@ -74,7 +77,7 @@ TEST(PrintGlyphTable, HoldsTheCharacterSetWithItsWidths) {
     }
 }
 
-TEST(PrintGlyphTable, TellingGlyphs) {
+TEST(BuiltinFont, TellingGlyphs) {
     const auto glyphs = glyphsByCode();
     struct Case {
         char code;

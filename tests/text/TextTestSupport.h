@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/DrawState.h"
-#include "framework/Surface.h"
+#include "raster/DrawState.h"
+#include "raster/Surface.h"
 #include "support/GameFolder.h"
 #include "support/TestGame.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "framework/Display.h"
+#include "raster/Display.h"
 #include "text/GlyphShader.h"
 #include "text/TextTestSupport.h"
 #include "text/TtfFont.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/PngWriter.h"
-#include "framework/WindowIcon.h"
+#include "platform/sdl/WindowIcon.h"
+#include "raster/PngWriter.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,0 +1,31 @@
+# The flags every target of the project builds with, carried by one interface target
+# (zemflags) that the core library passes on to everything linking it: the warnings, and
+# the sanitizer or fuzzing instrumentation that the options ask for.
+add_library(zemflags INTERFACE)
+target_compile_options(zemflags INTERFACE -Wall -Wextra)
+if(ZEM_SANITIZE)
+    target_compile_options(zemflags INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(zemflags INTERFACE -fsanitize=address,undefined)
+    # The leak checker's list of system libraries' own leaks
+    # (src/platform/sdl/LeakSuppressions.cpp), taken from the core library into every
+    # executable.
+    if(NOT EMSCRIPTEN)
+        target_link_options(zemflags INTERFACE -Wl,--undefined=__lsan_default_suppressions)
+    endif()
+endif()
+if(ZEM_TSAN)
+    target_compile_options(zemflags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(zemflags INTERFACE -fsanitize=thread)
+endif()
+# The fuzzing build (clang only) instruments everything for coverage, address and
+# undefined-behaviour checks; the harnesses under fuzz/ add libFuzzer's entry.
+if(ZEM_FUZZ)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(zemflags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
+        target_link_options(zemflags INTERFACE -fsanitize=address,undefined)
+    else()
+        message(WARNING "ZEM_FUZZ needs clang (CXX=clang++); the fuzz harnesses are not built")
+    endif()
+endif()

@@ -1,0 +1,111 @@
+// The message loop: one step polls input, then raises a frame whenever the window is
+// active; the native loop repeats the step, a browser calls it from its frame callback.
+#include "game/Game.h"
+
+#include <cstdio>
+
+#include "common/UserMessage.h"
+#include "raster/PngWriter.h"
+
+int Game::run(Window& window) {
+    const int startCode = start(window);
+    if (startCode != 0) return startCode;
+    while (step()) {
+    }
+    return finish();
+}
+
+int Game::start(Window& window) {
+    window_ = &window;
+    if (!window.create(title_, width_, height_, orientation_)) {
+        fatal("cannot create the window", window.failureReason());
+        return 255;
+    }
+    display_ = Display::create(width_, height_);
+    if (!display_) {
+        window.destroy();
+        fatal("cannot create the screen", "out of memory");
+        return 255;
+    }
+    running_ = true;
+    frameNumber_ = 0;
+    if (!onStart()) shutdown();
+    return 0;
+}
+
+bool Game::step() {
+    if (!running_) return false;
+    window_->pollEvents([this](const InputEvent& event) {
+        // Window input arrives before the frame that comes next.
+        if (running_) dispatch(frameNumber_ + 1, event);
+    });
+    if (!running_) return false;
+    if (!window_->isActive()) {
+        window_->waitEvents();
+        return true;
+    }
+    ++frameNumber_;
+    for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
+        if (!running_) break;
+        dispatch(frameNumber_, event);
+    }
+    if (!running_) return false;
+    onFrame();
+    if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
+    return running_;
+}
+
+int Game::finish() {
+    window_ = nullptr;
+    return screenshotFailed_ ? 2 : 0;
+}
+
+void Game::shutdown() {
+    if (!running_) return;
+    running_ = false;
+    if (!screenshotPath_.empty() && display_ &&
+        !writePng(screenshotPath_, display_->backBuffer())) {
+        printUserLine("cannot write screenshot %s", screenshotPath_.c_str());
+        screenshotFailed_ = true;
+    }
+    onEnd();
+    display_.reset();
+    if (window_) window_->destroy();
+}
+
+void Game::present() {
+    if (window_ && display_) window_->present(display_->backBuffer());
+}
+
+void Game::dispatch(unsigned frame, const InputEvent& event) {
+    if (inputObserver_) inputObserver_(frame, event);
+    switch (event.kind) {
+        case InputEvent::Kind::StylusDown:
+            onStylusDown(event.x, event.y);
+            break;
+        case InputEvent::Kind::StylusMove:
+            onStylusMove(event.x, event.y);
+            break;
+        case InputEvent::Kind::StylusUp:
+            onStylusUp(event.x, event.y);
+            break;
+        case InputEvent::Kind::KeyDown:
+            onKeyDown(event.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            onKeyUp(event.key);
+            break;
+        case InputEvent::Kind::Close:
+            shutdown();
+            break;
+    }
+}
+
+void Game::fatal(const char* what, const std::string& reason) {
+    // Only a line: a dialog would wait for a click, and a run started from a script
+    // or a test would hang on it wherever a display can be reached.
+    if (reason.empty())
+        tellUser("%s", what);
+    else
+        tellUser("%s: %s", what, reason.c_str());
+}

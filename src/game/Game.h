@@ -1,0 +1,105 @@
+// The game loop's base: owns the display over a window, raises the start, frame,
+// input and end events, and runs the message loop until shutdown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/EventScript.h"
+#include "game/Window.h"
+#include "input/KeyList.h"
+#include "raster/Display.h"
+
+class Game {
+  public:
+    Game() = default;
+    virtual ~Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void setTitle(const std::string& title) { title_ = title; }
+    void setSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    void setOrientation(int orientation) { orientation_ = orientation; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int orientation() const { return orientation_; }
+    const std::string& title() const { return title_; }
+
+    // Scripted input and a frame limit (0: none) for tests and headless runs.
+    void setEventScript(EventScript script) { eventScript_ = std::move(script); }
+    void setFrameLimit(unsigned frames) { frameLimit_ = frames; }
+    // Sees every input event the game is given, with the frame it is delivered before
+    // (the events-file numbering), so a run can be recorded and replayed.
+    using InputObserver = std::function<void(unsigned frame, const InputEvent&)>;
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+    // At shutdown the last presented back buffer is written here as PNG (empty: never).
+    void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
+
+    // Creates window and display, raises start, steps until shutdown, returns the exit
+    // code: 0 after a normal shutdown, 2 when the screenshot could not be written, 255
+    // when the window or display cannot be created.
+    int run(Window& window);
+    // The same loop in pieces, for hosts that own the loop (a browser's frame callback):
+    // start returns 0 or the failure code of run; step is one pass (input, a frame when
+    // the window is active, the frame limit) and returns false once the game has shut
+    // down; finish then returns the exit code.
+    int start(Window& window);
+    bool step();
+    int finish();
+    bool running() const { return running_; }
+    // Raises end, frees the display and destroys the window; the loop then ends.
+    void shutdown();
+
+    Display* display() { return display_.get(); }
+    const KeyList& keyList() const { return keyList_; }
+    unsigned frameNumber() const { return frameNumber_; }
+
+  protected:
+    // Shows the back buffer.
+    void present();
+    // Text the window shows over every later picture (never drawn into the back buffer).
+    void setWindowOverlay(const std::string& text) {
+        if (window_) window_->setOverlayText(text);
+    }
+    // A passing note at the foot of every later picture (see Window::setNote).
+    void setWindowNote(const std::string& text, const std::string& tail, int strength) {
+        if (window_) window_->setNote(text, tail, strength);
+    }
+
+    // Events, in slot order.
+    virtual void onSuspend() {}
+    virtual void onResume() {}
+    virtual bool onStart() { return true; }
+    virtual void onEnd() {}
+    virtual void onFrame() {}
+    virtual void onKeyDown(int) {}
+    virtual void onKeyUp(int) {}
+    virtual void onStylusDown(int, int) {}
+    virtual void onStylusMove(int, int) {}
+    virtual void onStylusUp(int, int) {}
+
+  private:
+    void dispatch(unsigned frame, const InputEvent& event);
+    // Tells the user why the run cannot go on, in one line.
+    void fatal(const char* what, const std::string& reason);
+
+    std::string title_;
+    int width_ = 240;
+    int height_ = 320;
+    int orientation_ = 0;
+    KeyList keyList_;
+    EventScript eventScript_;
+    InputObserver inputObserver_;
+    unsigned frameLimit_ = 0;
+    unsigned frameNumber_ = 0;
+    std::string screenshotPath_;
+    bool screenshotFailed_ = false;
+    Window* window_ = nullptr;
+    std::unique_ptr<Display> display_;
+    bool running_ = false;
+};

@@ -1,0 +1,114 @@
+// The watched game's own folder under the player's cache, and the refresh of the game
+// folder from the sources: zem.ini read without following a link, the pack by zempack.
+#include "game/WatchedGame.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "common/FileReplace.h"
+#include "common/UserMessage.h"
+#include "game/GameRepack.h"
+#include "storage/DataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string withSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool isInside(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+enum class Read { Done, Missing, Refused };
+
+// The bytes of a regular file, never through a link at its name, never blocking on a
+// FIFO.
+Read readRegularFile(const std::string& path, std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Refused;
+    struct stat st {};
+    Read result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? Read::Done : Read::Refused;
+    bytes.clear();
+    char chunk[4096];
+    for (ssize_t got; result == Read::Done && (got = read(fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            result = Read::Refused;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return result;
+}
+}  // namespace
+
+std::string watchPlayFolder(const std::string& sourceFolder, std::string& error) {
+    std::error_code code;
+    const fs::path source = fs::canonical(sourceFolder, code);
+    if (code) {
+        error = "cannot read the source folder " + sourceFolder;
+        return {};
+    }
+    const std::string name = source.filename().empty() ? "game" : source.filename().string();
+    const fs::path folder = fs::path(playerFolder("XDG_CACHE_HOME", "/.cache")) / "zem" / "watch" /
+                            (name + "-" + shortHash(source.string()));
+    if (isInside(fs::weakly_canonical(folder, code), source)) {
+        error = "the watch folder " + folder.string() + " would lie inside the source folder " +
+                sourceFolder + "; give a GAME_DIR";
+        return {};
+    }
+    fs::create_directories(folder, code);
+    if (!fs::is_directory(folder, code)) {
+        error = "cannot make the watch folder " + folder.string();
+        return {};
+    }
+    return withSlash(folder.string());
+}
+
+WatchedGame::WatchedGame(const std::string& sourceFolder, const std::string& gameFolder)
+    : source_(withSlash(sourceFolder)), game_(withSlash(gameFolder)) {
+    std::error_code code;
+    sameFolder_ = fs::equivalent(source_, game_, code);
+    watching_ = watcher_.start(source_);
+}
+
+void WatchedGame::copySettings() {
+    if (sameFolder_) return;
+    const std::string from = source_ + "zem.ini";
+    std::string bytes;
+    switch (readRegularFile(from, bytes)) {
+        case Read::Missing:
+            return;  // The game folder keeps the zem.ini it has.
+        case Read::Refused:
+            warnUser("%s is not a regular file (a link?), so it is not copied to %s", from.c_str(),
+                     game_.c_str());
+            return;
+        case Read::Done:
+            break;
+    }
+    if (copiedSettings_ == bytes) return;
+    const std::string to = game_ + "zem.ini";
+    if (!replaceFile(to, bytes)) {
+        warnUser("cannot copy %s to %s", from.c_str(), to.c_str());
+        return;
+    }
+    copiedSettings_ = std::move(bytes);
+}
+
+bool WatchedGame::refresh(std::string& error) {
+    copySettings();
+    std::vector<std::string> warnings;
+    const bool packed = repackGame(source_, game_, error, warnings);
+    for (const std::string& warning : warnings) warnUser("%s", warning.c_str());
+    return packed;
+}

@@ -1,0 +1,65 @@
+// The real window on SDL2: resizable, the back buffer letterboxed at the largest whole
+// scale that fits (scaled down below 1×), fullscreen on request or with Alt+Enter; the
+// left mouse button as the stylus, keys and gamepads as virtual-key codes; the screenshot
+// key writes the shown frame. Window keys never reach the game.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "game/Window.h"
+#include "platform/sdl/GamepadMap.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _SDL_GameController;
+
+// How the player asked for the window on the command line.
+struct SdlWindowOptions {
+    int scale = 0;  // Start at this whole scale; 0: the largest that fits the desktop.
+    bool fullscreen = false;
+    bool f12Screenshots = false;  // F12 takes screenshots too (PrintScreen always does).
+    std::string screenshotFolder = "screenshots/";
+};
+
+class SdlWindow : public Window {
+  public:
+    explicit SdlWindow(SdlWindowOptions options = {});
+    ~SdlWindow() override;
+    bool create(const std::string& title, int width, int height, int orientation) override;
+    void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
+    void waitEvents() override;
+    bool isActive() override;
+    void present(const Surface& backBuffer) override;
+    void destroy() override;
+    std::string failureReason() const override { return failure_; }
+
+    bool isFullscreen() const;
+    void setFullscreen(bool fullscreen);
+
+  private:
+    // Notes SDL's reason for the failure, undoes what was made and answers false.
+    bool fail();
+    void handleKey(bool down, int sym, int modifiers,
+                   const std::function<void(const InputEvent&)>& deliver);
+    void takeScreenshot();
+    void mapToPicture(InputEvent& ev, int x, int y) const;
+
+    SdlWindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Surface> shown_;  // A copy of the frame on screen, for screenshots.
+    int width_ = 0;                   // The back buffer's size, which stylus positions stay inside.
+    int height_ = 0;
+    bool stylusDown_ = false;
+    bool videoStarted_ = false;
+    std::string failure_;
+    bool padsStarted_ = false;
+    std::set<int> swallowed_;  // Keys held down for the window, whose release is dropped.
+    std::map<int, _SDL_GameController*> pads_;  // Open controllers by instance id.
+    GamepadKeys padKeys_;
+};

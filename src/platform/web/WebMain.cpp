@@ -1,0 +1,169 @@
+// The browser entry points. The page fetches the game's files into /game, then starts
+// a run here and calls `zem_web_tick` from its animation callback; every tick steps
+// the same message loop as the native runtime, once a frame is due.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/LogConsole.h"
+#include "common/LogSink.h"
+#include "common/UserMessage.h"
+#include "game/FrameTimer.h"
+#include "game/RuntimeApp.h"
+#include "platform/web/WebKeys.h"
+#include "platform/web/WebWindow.h"
+#include "storage/ExecutableDir.h"
+
+namespace {
+// One run of a game in the page.
+struct WebRun {
+    VirtualClock testClock{1000};
+    bool testMode = false;
+    WebWindow window;
+    std::unique_ptr<RuntimeApp> app;
+    int exitCode = -1;  // -1 while running.
+};
+
+WebRun* run = nullptr;
+
+void end() {
+    if (run->exitCode < 0) {
+        const int code = run->app->finish();
+        run->exitCode = code == 0 && run->app->startFailed() ? 1 : code;
+    }
+    run->app.reset();
+    finishLogConsole();
+    finishUserMessages();
+    if (run->testMode) setActiveClock(nullptr);
+    EM_ASM(
+        {
+            if (Module.zemPage) Module.zemPage.ended($0);
+        },
+        run->exitCode);
+}
+}  // namespace
+
+int main() {
+    return 0;
+}
+
+extern "C" {
+// Starts the game in /game. Test mode (frames > 0) runs on the runtime's own clock
+// with the events file and screenshot path given (either may be empty), exactly as a
+// headless native run; log != 0 sends the log lines to the page. `gameName` is the
+// game folder's name for the title (/game is only where the page put its files).
+// Returns 0, or the exit code of a start that failed.
+EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
+                                       const char* screenshotPath, int log, const char* gameName) {
+    if (run) return 1;
+    run = new WebRun();
+    setExecutableDirectory("/game");
+    EventScript events;
+    std::string error;
+    if (eventsPath && *eventsPath && !events.load(eventsPath, error)) {
+        tellUser("%s", error.c_str());
+        run->exitCode = 2;
+        return 2;
+    }
+    if (log) {
+        // The console lines go to stderr exactly as `--log` prints them; the page also
+        // gets every line as logged.
+        installLogConsole(false);
+        setLogSink([](std::string_view line) {
+            const std::string text(line);
+            EM_ASM(
+                {
+                    if (Module.zemPage) Module.zemPage.log(UTF8ToString($0));
+                },
+                text.c_str());
+        });
+    }
+    run->testMode = frames > 0;
+    if (run->testMode) {
+        setActiveClock(&run->testClock);
+        run->window.setDrawEachFrame(false);
+    } else {
+        // Frames come from the page's animation callbacks, at the display's rate.
+        FrameTimer::instance().setCatchUp(true);
+    }
+    // The browser's audio callback pulls the mix once sound may start; until then the
+    // output is open and consumes silently.
+    RuntimeOptions options;
+    options.headless = true;
+    options.gameName = gameName ? gameName : "";
+    run->app = std::make_unique<RuntimeApp>(options);
+    if (!run->app->settingsError().empty()) {
+        tellUser("%s", run->app->settingsError().c_str());
+        run->exitCode = 255;
+        end();
+        return 255;
+    }
+    run->app->setEventScript(std::move(events));
+    run->app->setFrameLimit(frames > 0 ? static_cast<unsigned>(frames) : 0);
+    if (screenshotPath && *screenshotPath) run->app->setScreenshotPath(screenshotPath);
+    const int code = run->app->start(run->window);
+    if (code != 0) {
+        run->exitCode = code;
+        end();
+        return code;
+    }
+    return 0;
+}
+
+// One animation callback: steps the loop when a frame is due (test mode: at once).
+// Returns 1 while the game runs, 0 once it has ended.
+EMSCRIPTEN_KEEPALIVE int zem_web_tick() {
+    if (!run || !run->app) return 0;
+    if (!run->testMode && !FrameTimer::instance().frameDue()) return 1;
+    if (run->app->step()) return 1;
+    end();
+    return 0;
+}
+
+// Test mode: steps until the frame limit or a shutdown; returns the exit code.
+EMSCRIPTEN_KEEPALIVE int zem_web_run_to_end() {
+    while (zem_web_tick()) {
+    }
+    return run ? run->exitCode : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int zem_web_exit_code() {
+    return run ? run->exitCode : -1;
+}
+
+// kind: 0 down, 1 move, 2 up; x, y in back-buffer pixels.
+EMSCRIPTEN_KEEPALIVE void zem_web_stylus(int kind, int x, int y) {
+    if (run && kind >= 0 && kind <= 2)
+        run->window.stylus(static_cast<WebWindow::Stylus>(kind), x, y);
+}
+
+// code: the browser's physical key name (KeyboardEvent.code).
+EMSCRIPTEN_KEEPALIVE int zem_web_key(int down, const char* code) {
+    const int vk = webVirtualKey(code ? code : "");
+    if (run) run->window.key(down != 0, vk);
+    return vk;
+}
+
+EMSCRIPTEN_KEEPALIVE void zem_web_visible(int visible) {
+    if (run) run->window.setVisible(visible != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void zem_web_close() {
+    if (run) run->window.close();
+}
+
+// The output format: frequency, channels and bits (all 0 while the sound is closed).
+EMSCRIPTEN_KEEPALIVE int zem_web_audio(int what) {
+    if (!run || !run->app || !run->app->soundSystem().isOpen()) return 0;
+    const OutputFormat& f = run->app->soundSystem().mixer().format();
+    return what == 0 ? f.layout.frequency : what == 1 ? f.layout.channels : f.bits;
+}
+
+EMSCRIPTEN_KEEPALIVE void zem_web_mix(uint8_t* out, int bytes) {
+    if (!run || !run->app || bytes <= 0) return;
+    run->app->soundSystem().mixOut(out, static_cast<size_t>(bytes));
+}
+}

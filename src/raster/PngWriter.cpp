@@ -1,0 +1,85 @@
+// PNG output through libpng into a memory buffer.
+#include "raster/PngWriter.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/Colour.h"
+#include "common/FileReplace.h"
+#include "raster/Surface.h"
+
+namespace {
+// The encoded bytes, in plain malloc'd storage: libpng calls the writer between C
+// frames that a C++ exception must not cross, and reports failure with longjmp.
+struct PngBuffer {
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
+void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
+    auto* out = static_cast<PngBuffer*>(png_get_io_ptr(png));
+    if (length > out->capacity - out->size) {
+        size_t capacity = out->capacity < 4096 ? 4096 : out->capacity;
+        while (capacity - out->size < length) capacity *= 2;
+        auto* bigger = static_cast<unsigned char*>(std::realloc(out->data, capacity));
+        if (!bigger) png_error(png, "out of memory");
+        out->data = bigger;
+        out->capacity = capacity;
+    }
+    std::memcpy(out->data + out->size, bytes, length);
+    out->size += length;
+}
+
+void flushNothing(png_structp) {}
+
+// Encodes the rows; kept free of C++ objects with destructors because libpng reports
+// errors with longjmp.
+bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
+bool encodePng(const Surface& surface, std::string& bytes) {
+    std::vector<png_byte> pixels(static_cast<size_t>(surface.width) * surface.height * 3);
+    std::vector<png_bytep> rows(static_cast<size_t>(surface.height));
+    for (int y = 0; y < surface.height; ++y) {
+        png_bytep out = pixels.data() + static_cast<size_t>(y) * surface.width * 3;
+        rows[static_cast<size_t>(y)] = out;
+        const uint16_t* in = surface.row(y);
+        for (int x = 0; x < surface.width; ++x) {
+            const Rgb8 c = unpackColour(in[x]);
+            out[3 * x] = c.red;
+            out[3 * x + 1] = c.green;
+            out[3 * x + 2] = c.blue;
+        }
+    }
+    PngBuffer out;
+    const bool ok = writeRows(&out, surface.width, surface.height, rows.data());
+    if (ok) bytes.assign(reinterpret_cast<const char*>(out.data), out.size);
+    std::free(out.data);
+    return ok;
+}
+
+bool writePng(const std::string& path, const Surface& surface) {
+    std::string bytes;
+    return encodePng(surface, bytes) && replaceFile(path, bytes);
+}
