@@ -1,17 +1,19 @@
-// The message loop: one step polls input, then raises a frame whenever the window is
-// active; the native loop repeats the step, a browser calls it from its frame callback.
+// The message loop: one step ends the last frame's wait, polls input, then raises and
+// presents a frame whenever the window is active; the native loop sleeps until the next
+// step is due, a browser steps from its animation frames.
 #include "game/Game.h"
 
 #include <cstdio>
 
+#include "common/Clock.h"
 #include "common/UserMessage.h"
 #include "raster/PngWriter.h"
 
 int Game::run(Window& window) {
     const int startCode = start(window);
     if (startCode != 0) return startCode;
-    while (step()) {
-    }
+    Clock& clock = activeClock();
+    for (StepResult next = step(); next; next = step()) clock.sleepUntilMs(next.dueMs);
     return finish();
 }
 
@@ -29,30 +31,41 @@ int Game::start(Window& window) {
     }
     running_ = true;
     frameNumber_ = 0;
+    frameWaitOwed_ = false;
+    endAfterWait_ = false;
     if (!onStart()) shutdown();
     return 0;
 }
 
-bool Game::step() {
-    if (!running_) return false;
+StepResult Game::step() {
+    if (!running_) return {};
+    if (frameWaitOwed_) {
+        frameWaitOwed_ = false;
+        frameTimer_.frameBegins();
+        onFrameWaited();
+        if (endAfterWait_) shutdown();
+        if (!running_) return {};
+    }
     window_->pollEvents([this](const InputEvent& event) {
         // Window input arrives before the frame that comes next.
         if (running_) dispatch(frameNumber_ + 1, event);
     });
-    if (!running_) return false;
+    if (!running_) return {};
     if (!window_->isActive()) {
         window_->waitEvents();
-        return true;
+        return {true, millisecondClock()};
     }
     ++frameNumber_;
     for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
         if (!running_) break;
         dispatch(frameNumber_, event);
     }
-    if (!running_) return false;
+    if (!running_) return {};
     onFrame();
-    if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
-    return running_;
+    if (!running_) return {};
+    if (frameLimit_ != 0 && frameNumber_ >= frameLimit_) endAfterWait_ = true;
+    frameWaitOwed_ = true;
+    return {true, frameTimer_.due()};
 }
 
 int Game::finish() {

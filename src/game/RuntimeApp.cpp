@@ -7,7 +7,6 @@
 #include "common/Colour.h"
 #include "common/DebugLog.h"
 #include "common/UserMessage.h"
-#include "game/FrameTimer.h"
 #include "game/SettingsReader.h"
 #include "game/WatchedGame.h"
 #include "raster/Raster.h"
@@ -151,7 +150,7 @@ RuntimeApp::~RuntimeApp() {
 
 bool RuntimeApp::onStart() {
     DebugLog::instance().openLog(display());
-    FrameTimer::instance().setRate(settings_.fps);
+    setFrameRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
     if (!notice_.empty()) setWindowOverlay(notice_);
@@ -169,15 +168,18 @@ void RuntimeApp::onFrame() {
         // failures never arrive here): what was left of the frame is lost, the game goes on.
     }
     DebugLog::instance().logFrame(d);
-    FrameTimer::instance().waitFrame();
-    soundSystem_.pump();
     if (showErrors_) {
         errorNote_.update(latestScriptError(), millisecondClock());
         setWindowNote(errorNote_.text(), errorNote_.tail(), errorNote_.strength());
     }
     present();
     if ((scriptHost_ && scriptHost_->quitRequested()) || (endWhenStartFails_ && startFailed()))
-        shutdown();
+        endAfterThisFrame();
+}
+
+void RuntimeApp::onFrameWaited() {
+    // The sound owed for the frame's period, before the next frame's input can start more.
+    soundSystem_.pump();
 }
 
 void RuntimeApp::scriptFrame(Display* d) {

@@ -1,5 +1,5 @@
 // The application: reads zem.ini, configures the window, opens the sound output, and
-// on each frame creates or runs the script host, paces and presents.
+// on each frame creates or runs the script host and presents.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,7 @@ class RuntimeApp : public Game {
     bool onStart() override;
     void onEnd() override;
     void onFrame() override;
+    void onFrameWaited() override;
     void onKeyDown(int key) override;
     void onKeyUp(int key) override;
     void onStylusDown(int x, int y) override;

@@ -1,6 +1,6 @@
 // The browser entry points. The page fetches the game's files into /game, then starts
 // a run here and calls `zem_web_tick` from its animation callback; every tick steps
-// the same message loop as the native runtime, once a frame is due.
+// the same message loop as the native runtime, once the step it last ran says so.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "common/LogConsole.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
-#include "game/FrameTimer.h"
 #include "game/RuntimeApp.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebWindow.h"
@@ -24,7 +23,8 @@ struct WebRun {
     bool testMode = false;
     WebWindow window;
     std::unique_ptr<RuntimeApp> app;
-    int exitCode = -1;  // -1 while running.
+    int exitCode = -1;   // -1 while running.
+    uint32_t dueMs = 0;  // When the next step is due, on the active clock.
 };
 
 WebRun* run = nullptr;
@@ -85,9 +85,6 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     if (run->testMode) {
         setActiveClock(&run->testClock);
         run->window.setDrawEachFrame(false);
-    } else {
-        // Frames come from the page's animation callbacks, at the display's rate.
-        FrameTimer::instance().setCatchUp(true);
     }
     // The browser's audio callback pulls the mix once sound may start; until then the
     // output is open and consumes silently.
@@ -101,10 +98,13 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
         end();
         return 255;
     }
+    // Frames come from the page's animation callbacks, at the display's rate.
+    run->app->setCatchUp(!run->testMode);
     run->app->setEventScript(std::move(events));
     run->app->setFrameLimit(frames > 0 ? static_cast<unsigned>(frames) : 0);
     if (screenshotPath && *screenshotPath) run->app->setScreenshotPath(screenshotPath);
     const int code = run->app->start(run->window);
+    run->dueMs = millisecondClock();
     if (code != 0) {
         run->exitCode = code;
         end();
@@ -113,12 +113,19 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     return 0;
 }
 
-// One animation callback: steps the loop when a frame is due (test mode: at once).
-// Returns 1 while the game runs, 0 once it has ended.
+// One animation callback: steps the loop when the last step's next one is due (test
+// mode: at once, the runtime's own clock moving on to when it is due). Returns 1 while
+// the game runs, 0 once it has ended.
 EMSCRIPTEN_KEEPALIVE int zem_web_tick() {
     if (!run || !run->app) return 0;
-    if (!run->testMode && !FrameTimer::instance().frameDue()) return 1;
-    if (run->app->step()) return 1;
+    if (run->testMode)
+        run->testClock.sleepUntilMs(run->dueMs);
+    else if (static_cast<int32_t>(millisecondClock() - run->dueMs) < 0)
+        return 1;
+    if (const StepResult next = run->app->step()) {
+        run->dueMs = next.dueMs;
+        return 1;
+    }
     end();
     return 0;
 }
