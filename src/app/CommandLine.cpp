@@ -160,10 +160,9 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     std::unique_ptr<VideoSession> video;
     if (!cl.headless) {
         video = std::make_unique<VideoSession>();
-        if (video->noDisplay()) {
-            tellUser("no display (set DISPLAY, or run with --headless)");
-            return 255;
-        }
+        if (video->noDisplay())
+            return tellFailure(ExitCode::NoScreen,
+                               "no display (set DISPLAY, or run with --headless)");
     }
     RuntimeOptions options;
     options.headless = cl.headless;
@@ -176,10 +175,8 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
     // fixed any moment, so a watching run waits for that.
     options.endWhenStartFails = cl.headless && cl.watchDir.empty();
     RuntimeApp app(options);
-    if (!app.settingsError().empty()) {
-        tellUser("%s", app.settingsError().c_str());
-        return 255;
-    }
+    if (!app.settingsError().empty())
+        return tellFailure(ExitCode::NoScreen, "%s", app.settingsError().c_str());
     app.setEventScript(std::move(events));
     app.setFrameLimit(cl.frames);
     app.setScreenshotPath(cl.screenshotPath);
@@ -200,17 +197,18 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
         SdlWindow window(windowOptions);
         code = app.run(window);
     }
-    return code == 0 && app.startFailed() ? 1 : code;
+    return code == 0 && app.startFailed() ? exitStatus(ExitCode::CannotStart) : code;
 }
 }  // namespace
 
 int runZem(const std::vector<std::string>& args) {
+    takeRunStatus();  // A run in the same process before this one told its own.
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(args, cl, error)) {
-        printUserLine("%s", error.c_str());
+        const int status = tellFailure(ExitCode::BadRequest, "%s", error.c_str());
         std::fputs(kZemUsage, stderr);
-        return 2;
+        return status;
     }
     if (cl.help) {
         std::printf("%s%s", kZemUsage, kZemOptions);
@@ -221,41 +219,29 @@ int runZem(const std::vector<std::string>& args) {
         return 0;
     }
     if (!cl.watchDir.empty()) {
-        if (!isDirectory(cl.watchDir)) {
-            printUserLine("no such source folder %s", cl.watchDir.c_str());
-            return 2;
-        }
+        if (!isDirectory(cl.watchDir))
+            return tellFailure(ExitCode::BadRequest, "no such source folder %s",
+                               cl.watchDir.c_str());
         // Without a GAME_DIR the game plays in a folder of its own: the source folder is
         // only ever read.
         if (cl.gameDir.empty()) cl.gameDir = watchPlayFolder(cl.watchDir, error);
-        if (cl.gameDir.empty()) {
-            printUserLine("%s", error.c_str());
-            return 2;
-        }
+        if (cl.gameDir.empty()) return tellFailure(ExitCode::BadRequest, "%s", error.c_str());
     }
     if (!cl.gameDir.empty()) {
-        if (!isDirectory(cl.gameDir)) {
-            printUserLine("no such game folder %s", cl.gameDir.c_str());
-            return 2;
-        }
+        if (!isDirectory(cl.gameDir))
+            return tellFailure(ExitCode::BadRequest, "no such game folder %s", cl.gameDir.c_str());
         setExecutableDirectory(cl.gameDir);
     }
     for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath, &cl.recordPath}) {
-        if (!output->empty() && !folderExistsFor(*output)) {
-            printUserLine("no folder for %s", output->c_str());
-            return 2;
-        }
+        if (!output->empty() && !folderExistsFor(*output))
+            return tellFailure(ExitCode::BadRequest, "no folder for %s", output->c_str());
     }
     EventScript events;
-    if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {
-        printUserLine("%s", error.c_str());
-        return 2;
-    }
+    if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error))
+        return tellFailure(ExitCode::BadRequest, "%s", error.c_str());
     InputRecorder recorder;
-    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath)) {
-        printUserLine("cannot write %s", cl.recordPath.c_str());
-        return 2;
-    }
+    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath))
+        return tellFailure(ExitCode::BadRequest, "cannot write %s", cl.recordPath.c_str());
 
     // Headless runs keep their own time, so they are quick and deterministic.
     VirtualClock virtualClock(1000);

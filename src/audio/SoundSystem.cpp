@@ -38,7 +38,7 @@ bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, 
     format.bits = bits;
     if (!mixer_.open(format, musicChannels, soundChannels)) return false;
     if (!wavPath_.empty() && !wavFile_.open(wavPath_, format))
-        printUserLine("cannot write audio to %s", wavPath_.c_str());
+        tellFailure(ExitCode::BadRequest, "cannot write audio to %s", wavPath_.c_str());
     if (headless_) {
         try {
             pumpBuffer_.resize(kPumpBlockFrames * format.frameBytes());

@@ -19,15 +19,12 @@ int Game::run(Window& window) {
 
 int Game::start(Window& window) {
     window_ = &window;
-    if (!window.create(title_, width_, height_, orientation_)) {
-        fatal("cannot create the window", window.failureReason());
-        return 255;
-    }
+    if (!window.create(title_, width_, height_, orientation_))
+        return fatal("cannot create the window", window.failureReason());
     display_ = Display::create(width_, height_);
     if (!display_) {
         window.destroy();
-        fatal("cannot create the screen", "out of memory");
-        return 255;
+        return fatal("cannot create the screen", "out of memory");
     }
     running_ = true;
     frameNumber_ = 0;
@@ -70,7 +67,7 @@ StepResult Game::step() {
 
 int Game::finish() {
     window_ = nullptr;
-    return screenshotFailed_ ? 2 : 0;
+    return takeRunStatus();
 }
 
 void Game::shutdown() {
@@ -78,8 +75,7 @@ void Game::shutdown() {
     running_ = false;
     if (!screenshotPath_.empty() && display_ &&
         !writePng(screenshotPath_, display_->backBuffer())) {
-        printUserLine("cannot write screenshot %s", screenshotPath_.c_str());
-        screenshotFailed_ = true;
+        tellFailure(ExitCode::BadRequest, "cannot write screenshot %s", screenshotPath_.c_str());
     }
     onEnd();
     display_.reset();
@@ -114,11 +110,9 @@ void Game::dispatch(unsigned frame, const InputEvent& event) {
     }
 }
 
-void Game::fatal(const char* what, const std::string& reason) {
+int Game::fatal(const char* what, const std::string& reason) {
     // Only a line: a dialog would wait for a click, and a run started from a script
     // or a test would hang on it wherever a display can be reached.
-    if (reason.empty())
-        tellUser("%s", what);
-    else
-        tellUser("%s: %s", what, reason.c_str());
+    if (reason.empty()) return tellFailure(ExitCode::NoScreen, "%s", what);
+    return tellFailure(ExitCode::NoScreen, "%s: %s", what, reason.c_str());
 }

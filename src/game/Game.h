@@ -51,9 +51,9 @@ class Game {
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
     // Creates window and display, raises start, steps until shutdown, sleeping on the
-    // active clock until each step is due, and returns the exit code: 0 after a normal
-    // shutdown, 2 when the screenshot could not be written, 255 when the window or
-    // display cannot be created.
+    // active clock until each step is due, and returns the exit status the failures told
+    // during the run give (common/ExitCodes.h): 0 after a normal shutdown, 2 when the
+    // screenshot could not be written, 255 when the window or display cannot be created.
     int run(Window& window);
     // The same loop in pieces, for platforms that own the loop (a browser's frame
     // callback): start returns 0 or the failure code of run; step is one pass and says
@@ -106,8 +106,8 @@ class Game {
 
   private:
     void dispatch(unsigned frame, const InputEvent& event);
-    // Tells the user why the run cannot go on, in one line.
-    void fatal(const char* what, const std::string& reason);
+    // Tells the user why the run cannot go on, in one line; returns the exit status.
+    int fatal(const char* what, const std::string& reason);
 
     std::string title_;
     int width_ = 240;
@@ -122,7 +122,6 @@ class Game {
     bool frameWaitOwed_ = false;  // A frame ran; the next step begins by ending its wait.
     bool endAfterWait_ = false;
     std::string screenshotPath_;
-    bool screenshotFailed_ = false;
     Window* window_ = nullptr;
     std::unique_ptr<Display> display_;
     bool running_ = false;

@@ -344,7 +344,13 @@ TEST(Startup, CommandLineErrors) {
     }
     dir.write("events.txt", "1 stylusdown 1\n");
     EXPECT_EQ(runZem({"--headless", "--events", dir.path() + "events.txt", dir.path()}), 2);
-    // A screenshot that cannot be written at shutdown (here: the path is a folder).
-    EXPECT_EQ(runZem({"--headless", "--frames", "1", "--screenshot", dir.path(), dir.path()}), 2);
+    // Output files that cannot be written (here: the path is a folder), the screenshot's
+    // at shutdown, the audio's as the sound opens: the run plays on and then says so.
+    for (const char* output : {"--screenshot", "--audio-out"}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(runZem({"--headless", "--frames", "1", output, dir.path(), dir.path()}), 2);
+    }
+    // A run after a failed one starts afresh.
+    EXPECT_EQ(runZem({"--headless", "--frames", "1", dir.path()}), 1);
 }
 }  // namespace

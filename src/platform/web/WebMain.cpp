@@ -32,7 +32,8 @@ WebRun* run = nullptr;
 void end() {
     if (run->exitCode < 0) {
         const int code = run->app->finish();
-        run->exitCode = code == 0 && run->app->startFailed() ? 1 : code;
+        run->exitCode =
+            code == 0 && run->app->startFailed() ? exitStatus(ExitCode::CannotStart) : code;
     }
     run->app.reset();
     finishLogConsole();
@@ -60,13 +61,13 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
                                        const char* screenshotPath, int log, const char* gameName) {
     if (run) return 1;
     run = new WebRun();
+    takeRunStatus();  // A run before this one in the page told its own.
     setExecutableDirectory("/game");
     EventScript events;
     std::string error;
     if (eventsPath && *eventsPath && !events.load(eventsPath, error)) {
-        tellUser("%s", error.c_str());
-        run->exitCode = 2;
-        return 2;
+        run->exitCode = tellFailure(ExitCode::BadRequest, "%s", error.c_str());
+        return run->exitCode;
     }
     if (log) {
         // The console lines go to stderr exactly as `--log` prints them; the page also
@@ -93,10 +94,9 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
     options.gameName = gameName ? gameName : "";
     run->app = std::make_unique<RuntimeApp>(options);
     if (!run->app->settingsError().empty()) {
-        tellUser("%s", run->app->settingsError().c_str());
-        run->exitCode = 255;
+        run->exitCode = tellFailure(ExitCode::NoScreen, "%s", run->app->settingsError().c_str());
         end();
-        return 255;
+        return run->exitCode;
     }
     // Frames come from the page's animation callbacks, at the display's rate.
     run->app->setCatchUp(!run->testMode);
