@@ -8,14 +8,13 @@
 
 #include "app/CommandLineHelp.h"
 #include "common/BuildInfo.h"
-#include "common/Clock.h"
 #include "common/LogConsole.h"
 #include "common/UserMessage.h"
+#include "game/GameRun.h"
 #include "game/InputRecorder.h"
-#include "game/RuntimeApp.h"
 #include "game/WatchedGame.h"
-#include "platform/headless/HeadlessWindow.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/VideoSession.h"
 #include "script/ArgumentWarnings.h"
 #include "script/ScriptErrors.h"
@@ -155,49 +154,38 @@ struct RunReporting {
 };
 
 // The run itself, once the command line was found good.
-int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
-    // Without a window system SDL would show nothing and the run would look hung.
-    std::unique_ptr<VideoSession> video;
-    if (!cl.headless) {
-        video = std::make_unique<VideoSession>();
-        if (video->noDisplay())
-            return tellFailure(ExitCode::NoScreen,
-                               "no display (set DISPLAY, or run with --headless)");
-    }
-    RuntimeOptions options;
-    options.headless = cl.headless;
-    options.audioOutPath = cl.audioOutPath;
-    options.watchDir = cl.watchDir;
-    options.unsafeLua = cl.unsafeLua;
-    options.noNetwork = cl.noNetwork;
-    options.showErrors = !cl.noOverlay;
+int runOnPlatform(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
+    RunRequest request;
+    request.options.audioOutPath = cl.audioOutPath;
+    request.options.watchDir = cl.watchDir;
+    request.options.unsafeLua = cl.unsafeLua;
+    request.options.noNetwork = cl.noNetwork;
+    request.options.showErrors = !cl.noOverlay;
     // Without a window nobody sees the reason: the run ends. Watched sources may be
     // fixed any moment, so a watching run waits for that.
-    options.endWhenStartFails = cl.headless && cl.watchDir.empty();
-    RuntimeApp app(options);
-    if (!app.settingsError().empty())
-        return tellFailure(ExitCode::NoScreen, "%s", app.settingsError().c_str());
-    app.setEventScript(std::move(events));
-    app.setFrameLimit(cl.frames);
-    app.setScreenshotPath(cl.screenshotPath);
+    request.options.endWhenStartFails = cl.headless && cl.watchDir.empty();
+    request.events = std::move(events);
+    request.frames = cl.frames;
+    request.screenshotPath = cl.screenshotPath;
     if (!cl.recordPath.empty())
-        app.setInputObserver([&recorder](unsigned frame, const InputEvent& event) {
+        request.inputObserver = [&recorder](unsigned frame, const InputEvent& event) {
             recorder.record(frame, event);
-        });
-    int code = 0;
+        };
     if (cl.headless) {
-        HeadlessWindow window;
-        code = app.run(window);
-    } else {
-        SdlWindowOptions windowOptions;
-        windowOptions.scale = cl.scale;
-        windowOptions.fullscreen = cl.fullscreen;
-        windowOptions.f12Screenshots = cl.f12Screenshots;
-        windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
-        SdlWindow window(windowOptions);
-        code = app.run(window);
+        HeadlessPlatform platform;
+        return runGame(platform, std::move(request));
     }
-    return code == 0 && app.startFailed() ? exitStatus(ExitCode::CannotStart) : code;
+    // Without a window system SDL would show nothing and the run would look hung.
+    const VideoSession video;
+    if (video.noDisplay())
+        return tellFailure(ExitCode::NoScreen, "no display (set DISPLAY, or run with --headless)");
+    SdlWindowOptions windowOptions;
+    windowOptions.scale = cl.scale;
+    windowOptions.fullscreen = cl.fullscreen;
+    windowOptions.f12Screenshots = cl.f12Screenshots;
+    windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
+    SdlPlatform platform(windowOptions);
+    return runGame(platform, std::move(request));
 }
 }  // namespace
 
@@ -243,17 +231,9 @@ int runZem(const std::vector<std::string>& args) {
     if (!cl.recordPath.empty() && !recorder.open(cl.recordPath))
         return tellFailure(ExitCode::BadRequest, "cannot write %s", cl.recordPath.c_str());
 
-    // Headless runs keep their own time, so they are quick and deterministic.
-    VirtualClock virtualClock(1000);
-    if (cl.headless) setActiveClock(&virtualClock);
-    int code = 0;
-    {
-        // Tracebacks go with the log only on the headless window, where runs are tests.
-        // A game being made (--watch) is checked for forgiven mistakes as well.
-        RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless,
-                               cl.warn || !cl.watchDir.empty());
-        code = runGame(cl, std::move(events), recorder);
-    }
-    if (cl.headless) setActiveClock(nullptr);
-    return code;
+    // Tracebacks go with the log only on the headless window, where runs are tests.
+    // A game being made (--watch) is checked for forgiven mistakes as well.
+    const RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless,
+                                 cl.warn || !cl.watchDir.empty());
+    return runOnPlatform(cl, std::move(events), recorder);
 }

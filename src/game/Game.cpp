@@ -9,11 +9,16 @@
 #include "common/UserMessage.h"
 #include "raster/PngWriter.h"
 
-int Game::run(Window& window) {
+int Game::run(Window& window, const WaitUntil& waitUntil) {
     const int startCode = start(window);
     if (startCode != 0) return startCode;
     Clock& clock = activeClock();
-    for (StepResult next = step(); next; next = step()) clock.sleepUntilMs(next.dueMs);
+    for (StepResult next = step(); next; next = step()) {
+        if (waitUntil)
+            waitUntil(next.dueMs);
+        else
+            clock.sleepUntilMs(next.dueMs);
+    }
     return finish();
 }
 

@@ -50,11 +50,12 @@ class Game {
     // At shutdown the last presented back buffer is written here as PNG (empty: never).
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
-    // Creates window and display, raises start, steps until shutdown, sleeping on the
-    // active clock until each step is due, and returns the exit status the failures told
-    // during the run give (common/ExitCodes.h): 0 after a normal shutdown, 2 when the
+    // Creates window and display, raises start, steps until shutdown, waiting until each
+    // step is due (by default a sleep on the active clock), and returns the exit status the
+    // failures told during the run give (common/ExitCodes.h): 0 after a normal shutdown, 2 when the
     // screenshot could not be written, 255 when the window or display cannot be created.
-    int run(Window& window);
+    using WaitUntil = std::function<void(uint32_t dueMs)>;
+    int run(Window& window, const WaitUntil& waitUntil = {});
     // The same loop in pieces, for platforms that own the loop (a browser's frame
     // callback): start returns 0 or the failure code of run; step is one pass and says
     // whether the game still runs and when the next step is due; finish then returns the

@@ -56,7 +56,7 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
       endWhenStartFails_(options.endWhenStartFails),
       showErrors_(options.showErrors) {
     forgetLatestScriptError();
-    soundSystem_.setHeadless(options.headless, options.audioOutPath);
+    soundSystem_.setOutput(options.audioDevice, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
         watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory());

@@ -16,8 +16,10 @@ class WatchedGame;
 
 // How this run's output is set up (from the command line).
 struct RuntimeOptions {
-    bool headless = false;
-    std::string audioOutPath;  // Headless or windowed: the mix is written here as WAV.
+    // The platform's sound device; null: none, the mix is consumed at the pace of the
+    // active clock (headless), or pulled by the platform itself (a browser).
+    AudioDevice* audioDevice = nullptr;
+    std::string audioOutPath;  // With a device or without: the mix is written here as WAV.
     // The game's source folder: repacked into the game folder and the game restarted
     // in the same window whenever a file in it changes (empty: no watching).
     std::string watchDir;

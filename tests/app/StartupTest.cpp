@@ -21,7 +21,6 @@ RuntimeSettings settingsIn(const TempDir& dir) {
     const std::string previous = executableDirectory();
     setExecutableDirectory(dir.path());
     RuntimeOptions options;
-    options.headless = true;
     RuntimeSettings s;
     {
         RuntimeApp app(options);
@@ -48,7 +47,6 @@ Started startIn(const std::string& folder, const RuntimeOptions& given = {}) {
     });
     {
         RuntimeOptions options = given;
-        options.headless = true;
         RuntimeApp app(options);
         started.settings = app.settings();
         started.title = app.title();
