@@ -16,7 +16,7 @@ GameRun::~GameRun() {
 }
 
 int GameRun::prepare() {
-    request_.options.audioDevice = platform_.audioDevice();
+    request_.options.platform = &platform_;
     app_ = std::make_unique<RuntimeApp>(request_.options);
     if (!app_->settingsError().empty())
         return tellFailure(ExitCode::NoScreen, "%s", app_->settingsError().c_str());

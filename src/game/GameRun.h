@@ -12,7 +12,7 @@
 
 // What the run is asked to do (the command line's or the page's words for it).
 struct RunRequest {
-    RuntimeOptions options;  // The sound device is the platform's.
+    RuntimeOptions options;  // Its platform is the run's.
     EventScript events;
     unsigned frames = 0;         // 0: no limit.
     std::string screenshotPath;  // Empty: none.

@@ -56,10 +56,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
       endWhenStartFails_(options.endWhenStartFails),
       showErrors_(options.showErrors) {
     forgetLatestScriptError();
-    soundSystem_.setOutput(options.audioDevice, options.audioOutPath);
+    Platform* platform = options.platform;
+    soundSystem_.setOutput(platform ? platform->audioDevice() : nullptr, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
-        watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory());
+        watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory(),
+                                                 platform ? platform->watchFolders() : nullptr,
+                                                 platform ? platform->processes() : nullptr);
         if (!watched_->watching()) tellUser("cannot watch %s", watched_->source().c_str());
         refreshWatched();
     }

@@ -9,6 +9,7 @@
 #include "audio/SoundSystem.h"
 #include "game/ErrorNote.h"
 #include "game/Game.h"
+#include "game/Platform.h"
 #include "script/LuaLibraries.h"
 
 class ScriptHost;
@@ -16,9 +17,10 @@ class WatchedGame;
 
 // How this run's output is set up (from the command line).
 struct RuntimeOptions {
-    // The platform's sound device; null: none, the mix is consumed at the pace of the
-    // active clock (headless), or pulled by the platform itself (a browser).
-    AudioDevice* audioDevice = nullptr;
+    // The platform: its sound device, file watching and program runs. Null: none of them
+    // (the mix consumed at the pace of the active clock, watched sources looked at, no
+    // repacking).
+    Platform* platform = nullptr;
     std::string audioOutPath;  // With a device or without: the mix is written here as WAV.
     // The game's source folder: repacked into the game folder and the game restarted
     // in the same window whenever a file in it changes (empty: no watching).
