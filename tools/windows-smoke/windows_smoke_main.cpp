@@ -40,15 +40,15 @@ Outcome checkSdl() {
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) {
         out.detail = SDL_GetError();
-    } else if (SDL_FillRect(surface, nullptr, 0xF800) != 0 || SDL_UpdateWindowSurface(window) != 0) {
+    } else if (SDL_FillRect(surface, nullptr, 0xF800) != 0 ||
+               SDL_UpdateWindowSurface(window) != 0) {
         out.detail = SDL_GetError();
     } else {
         SDL_version v;
         SDL_GetVersion(&v);
         out = {true, std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-                         std::to_string(v.patch) + ", video driver " +
-                         SDL_GetCurrentVideoDriver() + ", timer at " +
-                         std::to_string(SDL_GetPerformanceFrequency()) + " Hz"};
+                         std::to_string(v.patch) + ", video driver " + SDL_GetCurrentVideoDriver() +
+                         ", timer at " + std::to_string(SDL_GetPerformanceFrequency()) + " Hz"};
     }
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
@@ -63,7 +63,8 @@ Outcome checkFreeType() {
     if (FT_Init_FreeType(&library) != 0) return {false, "FT_Init_FreeType failed"};
     Outcome out{false, "cannot open the face from memory"};
     FT_Face face;
-    if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) == 0) {
+    if (FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) ==
+        0) {
         out.detail = "cannot render Z at 16 px";
         if (FT_Set_Pixel_Sizes(face, 0, 16) == 0 && FT_Load_Char(face, 'Z', FT_LOAD_RENDER) == 0 &&
             face->glyph->bitmap.rows > 0) {
@@ -79,7 +80,8 @@ Outcome checkFreeType() {
 
 // Runs CHUNK in L and gives its one result as text, or the error.
 Outcome runChunk(lua_State* L, const char* chunk) {
-    if (luaL_loadbuffer(L, chunk, std::strlen(chunk), "=smoke") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+    if (luaL_loadbuffer(L, chunk, std::strlen(chunk), "=smoke") != 0 ||
+        lua_pcall(L, 0, 1, 0) != 0) {
         Outcome out{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "error"};
         lua_pop(L, 1);
         return out;
@@ -245,7 +247,9 @@ struct MemoryFile {
     sf_count_t at = 0;
 };
 
-sf_count_t fileLength(void* user) { return static_cast<MemoryFile*>(user)->bytes.size(); }
+sf_count_t fileLength(void* user) {
+    return static_cast<MemoryFile*>(user)->bytes.size();
+}
 sf_count_t fileSeek(sf_count_t offset, int whence, void* user) {
     MemoryFile& f = *static_cast<MemoryFile*>(user);
     const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f.at : f.bytes.size();
@@ -267,7 +271,9 @@ sf_count_t fileWrite(const void* from, sf_count_t count, void* user) {
     f.at += count;
     return count;
 }
-sf_count_t fileTell(void* user) { return static_cast<MemoryFile*>(user)->at; }
+sf_count_t fileTell(void* user) {
+    return static_cast<MemoryFile*>(user)->at;
+}
 
 // Encodes a tenth of a second of a tone in FORMAT and decodes it again.
 std::string soundRoundTrip(int format) {
@@ -328,9 +334,9 @@ int main() {
         Outcome (*run)();
     };
     const Check checks[] = {
-        {"SDL2", checkSdl},       {"FreeType", checkFreeType},   {"Lua 5.1", checkLua},
-        {"LZO", checkLzo},        {"libxmp", checkXmp},          {"libsoxr", checkSoxr},
-        {"libpng", checkPng},     {"libsndfile", checkSndfile},  {"LuaSocket", checkLuaSocket},
+        {"SDL2", checkSdl},   {"FreeType", checkFreeType},  {"Lua 5.1", checkLua},
+        {"LZO", checkLzo},    {"libxmp", checkXmp},         {"libsoxr", checkSoxr},
+        {"libpng", checkPng}, {"libsndfile", checkSndfile}, {"LuaSocket", checkLuaSocket},
     };
     int failures = 0;
     for (const Check& check : checks) {
