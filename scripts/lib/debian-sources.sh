@@ -7,31 +7,26 @@
 #                                   into SRC_DIR once and prints its folder
 # WHO is the calling script's name, heading every line it prints.
 
+. "$(dirname "${BASH_SOURCE[0]}")/apt-sources.sh"
+
 enable_source_lines() {
-    local who="$1"
+    local who="$1" log
     apt-get source --print-uris -qq lua5.1 >/dev/null 2>&1 && return 0
-    local sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    local list=/etc/apt/sources.list.d/zem-src.sources f tmp log
-    echo "$who: enabling Debian source lines" >&2
-    tmp="$(mktemp)"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        case "$f" in */zem-*src.sources) continue ;; esac
-        # Debian's own deb822 stanzas (signed with its archive key), copied as deb-src.
-        awk 'BEGIN { RS=""; ORS="\n\n" }
-             /(^|\n)Types:[^\n]*(^| )deb( |\n|$)/ && /debian-archive-keyring/ {
-                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$tmp"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        # One-line entries without options, as deb-src stanzas.
-        awk '/^deb [^[]/ { printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $2, $3;
-                           for (i = 4; i <= NF; i++) printf " %s", $i; printf "\n\n" }' \
-            /etc/apt/sources.list >>"$tmp"
+    [ "$(id -u)" -eq 0 ] || apt_sources_as_root=(sudo)
+    if [ ${#apt_sources_as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+        echo "$who: apt needs source lines for Debian's packages; as root, run:" >&2
+        echo "  $(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/web-deps --source-lines" >&2
+        return 1
     fi
-    "${sudo_cmd[@]}" install -m 644 "$tmp" "$list"
-    rm -f "$tmp"
+    echo "$who: adding Debian's source lines (/$apt_sources_file)" >&2
     log="$(mktemp)"
-    apt_wait "$log" "${sudo_cmd[@]}" apt-get update -qq || { cat "$log" >&2; return 1; }
+    # The one way the scripts add source lines: when apt's update fails with them, the
+    # file goes again, leaving apt as it was.
+    if ! enable_deb_src / apt_wait "$log" "${apt_sources_as_root[@]}" apt-get update -qq; then
+        cat "$log" >&2
+        rm -f "$log" "$log.try"
+        return 1
+    fi
     rm -f "$log" "$log.try"
 }
 
