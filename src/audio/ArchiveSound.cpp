@@ -4,32 +4,37 @@
 #include "storage/ResourceArchive.h"
 
 namespace {
-constexpr const char* kNotExtracted = "not found in the archive";
 constexpr const char* kNotExpanded = "damaged in the archive: its stored bytes do not expand";
+
+// Runs `load` on the entry's bytes; `setFailure` records why nothing loaded.
+template <class Load, class SetFailure>
+ArchiveLoad loadEntry(const std::string& archive, const std::string& entry, Load&& load,
+                      SetFailure&& setFailure) {
+    bool loaded = false;
+    const bool extracted = extractEntry(
+        entry,
+        [&](const uint8_t* data, uint32_t size) {
+            loaded = data && load(data, size);
+            if (!data) setFailure(kNotExpanded);
+        },
+        archive);
+    if (!extracted) {
+        setFailure(kNoSuchEntry);
+        return ArchiveLoad::NoEntry;
+    }
+    return loaded ? ArchiveLoad::Loaded : ArchiveLoad::Refused;
+}
 }  // namespace
 
-bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
-    bool loaded = false;
-    const bool extracted = extractEntry(
-        entry,
-        [&](const uint8_t* data, uint32_t size) {
-            loaded = loadWav(data, size, layout_);
-            if (!data) setFailure(kNotExpanded);
-        },
-        archive);
-    if (!extracted) setFailure(kNotExtracted);
-    return extracted && loaded;
+ArchiveLoad ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
+    return loadEntry(
+        archive, entry,
+        [&](const uint8_t* data, uint32_t size) { return loadSound(data, size, layout_); },
+        [&](const char* why) { setFailure(why); });
 }
 
-bool ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
-    bool loaded = false;
-    const bool extracted = extractEntry(
-        entry,
-        [&](const uint8_t* data, uint32_t size) {
-            loaded = loadMod(data, size);
-            if (!data) setFailure(kNotExpanded);
-        },
-        archive);
-    if (!extracted) setFailure(kNotExtracted);
-    return extracted && loaded;
+ArchiveLoad ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
+    return loadEntry(
+        archive, entry, [&](const uint8_t* data, uint32_t size) { return loadModule(data, size); },
+        [&](const char* why) { setFailure(why); });
 }

@@ -8,14 +8,26 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "audio/SoundSystem.h"
 #include "common/UserMessage.h"
 #include "script/Report.h"
 
 namespace {
+// Sound files in formats of their own: a name with one of these endings names the entry.
+const char* const kSoundEndings[] = {"ogg", "opus", "flac", "mp3", "aif", "aiff", nullptr};
+// Module formats other than MOD that the player reads, by their usual endings.
+const char* const kMusicEndings[] = {"xm",   "it",   "s3m",  "stm",  "stx", "mtm",  "669",  "med",
+                                     "mmd0", "mmd1", "mmd2", "mmd3", "okt", "okta", "far",  "ult",
+                                     "ptm",  "dbm",  "digi", "dsm",  "dmf", "amf",  "gdm",  "imf",
+                                     "j2b",  "mdl",  "psm",  "rtm",  "umx", "mgt",  "fnk",  "liq",
+                                     "ims",  "emod", "gmc",  "mfp",  "dtm", "sfx",  nullptr};
+
 const AudioTexts kSoundTexts = {
+    "sound",
     "wav",
+    kSoundEndings,
     {"LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d",
      "ERR|LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d"},
     {"REALLOCATE SOUNDS FROM %d TO %d", "INF||REALLOCATE SOUNDS FROM %d TO %d"},
@@ -33,7 +45,9 @@ const AudioTexts kSoundTexts = {
 };
 
 const AudioTexts kMusicTexts = {
+    "music",
     "mod",
+    kMusicEndings,
     {"LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d",
      "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
     {"REALLOCATE MUSICS FROM %d TO %d", "INF||REALLOCATE MUSICS FROM %d TO %d"},
@@ -62,17 +76,32 @@ void reportIndexName(int level, const MessagePair& pair, int index, const char* 
     reportPair(level, pair.log, pair.tagged, index, name);
 }
 
-// The name unchanged when it ends in a full stop and the extension (any case), else
-// with ".extension" appended: boom, boom.WAV and boom.ogg give boom.wav, boom.WAV and
-// boom.ogg.wav.
-std::string entryName(const char* name, const char* extension) {
-    std::string entry = name;
-    const size_t n = entry.size();
-    bool hasExtension = n > 3 && entry[n - 4] == '.';
-    for (size_t i = 0; hasExtension && i < 3; ++i)
-        hasExtension = std::tolower(static_cast<unsigned char>(entry[n - 3 + i])) == extension[i];
-    if (!hasExtension) entry = entry + "." + extension;
-    return entry;
+// True when `name` ends in a full stop and `ending`, letters compared without regard
+// to case.
+bool endsWith(const std::string& name, const char* ending) {
+    const size_t length = std::strlen(ending);
+    if (name.size() < length + 1 || name[name.size() - length - 1] != '.') return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - length + i])) != ending[i])
+            return false;
+    return true;
+}
+
+// The entry names to look for, in order: the name unchanged when it ends in a full stop
+// and the extension (any case), else with ".extension" appended, so boom and boom.WAV
+// give boom.wav and boom.WAV; a name with an ending of its own format comes first as it
+// is, so boom.ogg gives boom.ogg, then boom.ogg.wav.
+std::vector<std::string> entryNames(const char* name, const AudioTexts& texts) {
+    const std::string given = name;
+    if (endsWith(given, texts.extension)) return {given};
+    std::vector<std::string> names;
+    for (const char* const* ending = texts.ownNames; *ending; ++ending)
+        if (endsWith(given, *ending)) {
+            names.push_back(given);
+            break;
+        }
+    names.push_back(given + "." + texts.extension);
+    return names;
 }
 
 template <class Table>
@@ -135,14 +164,24 @@ std::optional<int> AudioTables::load(Kind kind, int index, const char* name, Sou
             reportIndexAnd(kReportError, t.loadOutOfRange, index, table.objects.kLimit);
             return std::nullopt;
         }
-        const std::string entry = entryName(name ? name : "", t.extension);
+        const std::vector<std::string> names = entryNames(name ? name : "", t);
         const bool grown = growFor(table, index, t.growth);
         if (grown) emptySlot(table, index, system);
         std::unique_ptr<T> object = grown ? makeObject<T>(system) : nullptr;
-        if (!object || !object->loadFromArchive(kArchiveName, entry)) {
+        // The first name the archive holds is the one loaded.
+        ArchiveLoad result = ArchiveLoad::NoEntry;
+        size_t tried = 0;
+        while (object && result == ArchiveLoad::NoEntry && tried < names.size())
+            result = object->loadFromArchive(kArchiveName, names[tried++]);
+        const std::string& entry = names[tried > 0 ? tried - 1 : 0];
+        if (result != ArchiveLoad::Loaded) {
             reportIndex(kReportError, t.cannotLoad, index);
-            tellUser("cannot load %s %d from %s: %s", kind == Kind::Sound ? "sound" : "music",
-                     index, entry.c_str(), object ? object->failure().c_str() : "out of memory");
+            const std::string also = result == ArchiveLoad::NoEntry && names.size() > 1
+                                         ? " (nor " + names.back() + ")"
+                                         : "";
+            tellUser("cannot load %s %d from %s: %s%s", t.kind, index,
+                     (result == ArchiveLoad::NoEntry ? names.front() : entry).c_str(),
+                     object ? object->failure().c_str() : "out of memory", also.c_str());
             return std::nullopt;
         }
         table.objects.put(index, std::move(object));

@@ -8,7 +8,6 @@
 #include <soxr.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -21,12 +20,6 @@ bool playableLayout(const SampleLayout& layout) {
 
 void setFailure(std::string* failure, const std::string& text) {
     if (failure) *failure = text;
-}
-
-std::string mebibytes(uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
-    return text;
 }
 
 // Averages each stereo frame to one sample.
@@ -116,10 +109,7 @@ std::shared_ptr<const PcmBuffer> convertPcm(const PcmBuffer& source, const Sampl
         convertedFrameCount(inFrames, source.layout.frequency, target.frequency);
     const uint64_t outBytes = outFrames * static_cast<uint64_t>(target.channels) * 2;
     if (outBytes > SIZE_MAX || !SampleBudget::reserve(static_cast<size_t>(outBytes))) {
-        setFailure(failure, "too long: " + mebibytes(outBytes) + " of samples at " +
-                                std::to_string(target.frequency) + " Hz would pass the " +
-                                mebibytes(SampleBudget::limitBytes()) + " that sounds may hold (" +
-                                mebibytes(SampleBudget::usedBytes()) + " in use)");
+        setFailure(failure, SampleBudget::refusal(outBytes, target.frequency));
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(outBytes);

@@ -22,7 +22,7 @@ std::unique_ptr<Sound> monoSound(const OutputFormat& out, const std::vector<int>
                                  bool loop = false) {
     auto sound = std::make_unique<Sound>();
     const std::vector<uint8_t> wav = pcmWav(out.layout.frequency, 1, 16, samples);
-    EXPECT_TRUE(sound->loadWav(wav.data(), wav.size(), out.layout));
+    EXPECT_TRUE(sound->loadSound(wav.data(), wav.size(), out.layout));
     sound->setLoop(loop);
     return sound;
 }
@@ -79,7 +79,7 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
         Mixer mixer;
         ASSERT_TRUE(mixer.open(c.out, 0, 1));
         Sound sound;
-        ASSERT_TRUE(sound.loadWav(c.wav.data(), c.wav.size(), c.out.layout));
+        ASSERT_TRUE(sound.loadSound(c.wav.data(), c.wav.size(), c.out.layout));
         ASSERT_NE(mixer.play(sound), kNoChannel);
         const size_t frames = c.expected.size() / static_cast<size_t>(c.out.layout.channels);
         std::vector<int16_t> got = pull(mixer, frames + 3);
@@ -213,7 +213,7 @@ TEST(Mixer, ChannelOperationsAreSafeWhileAnotherThreadMixes) {
     auto looping = monoSound(out, std::vector<int>(30, -1000), true);
     const std::vector<uint8_t> mod = squareMod("M.K.", 4);
     Module music;
-    ASSERT_TRUE(music.loadMod(mod.data(), mod.size()));
+    ASSERT_TRUE(music.loadModule(mod.data(), mod.size()));
     // Both sides do a fixed amount of work, so the test ends however they interleave.
     std::thread mixing([&] {
         std::vector<int16_t> buffer(2 * 64);

@@ -33,9 +33,9 @@ TEST(Module, LoadsTheTagsItAcceptsAndPlaysOnlyOneTo32Channels) {
         bool loads;
         bool plays;
     } cases[] = {
-        {"M.K.", 4, true, true},  {"MxKy", 4, true, true},   {"6CHN", 6, true, true},
-        {"16CH", 16, true, true}, {"32CH", 32, true, true},  {"33CH", 33, true, false},
-        {"0CHN", 4, true, false}, {"FLT4", 4, false, false}, {"CD81", 8, false, false},
+        {"M.K.", 4, true, true},   {"MxKy", 4, true, true},   {"6CHN", 6, true, true},
+        {"16CH", 16, true, true},  {"32CH", 32, true, true},  {"33CH", 33, true, false},
+        {"0CHN", 4, false, false}, {"FLT4", 4, false, false}, {"CD81", 8, false, false},
     };
     Mixer mixer;
     ASSERT_TRUE(mixer.open(OutputFormat{SampleLayout{22050, 2}, 16}, 1, 0));
@@ -43,7 +43,7 @@ TEST(Module, LoadsTheTagsItAcceptsAndPlaysOnlyOneTo32Channels) {
         SCOPED_TRACE(c.tag);
         const std::vector<uint8_t> bytes = squareMod(c.tag, c.channels);
         Module module;
-        EXPECT_EQ(module.loadMod(bytes.data(), bytes.size()), c.loads);
+        EXPECT_EQ(module.loadModule(bytes.data(), bytes.size()), c.loads);
         EXPECT_EQ(module.isLoaded(), c.loads);
         const ChannelHandle channel = mixer.play(module);
         EXPECT_EQ(channel != kNoChannel, c.plays);
@@ -51,7 +51,7 @@ TEST(Module, LoadsTheTagsItAcceptsAndPlaysOnlyOneTo32Channels) {
     }
     Module shortModule;
     const std::vector<uint8_t> bytes = squareMod("M.K.", 4);
-    EXPECT_FALSE(shortModule.loadMod(bytes.data(), 1083));
+    EXPECT_FALSE(shortModule.loadModule(bytes.data(), 1083));
 }
 
 double loudness(const std::vector<int16_t>& samples, size_t from, size_t to) {
@@ -66,8 +66,8 @@ TEST(Module, ReplaysAudiblyOnceOrLooping) {
     ASSERT_TRUE(mixer.open(OutputFormat{SampleLayout{rate, 1}, 16}, 2, 0));
     const std::vector<uint8_t> bytes = squareMod("M.K.", 4);
     Module once, looping;
-    ASSERT_TRUE(once.loadMod(bytes.data(), bytes.size()));
-    ASSERT_TRUE(looping.loadMod(bytes.data(), bytes.size()));
+    ASSERT_TRUE(once.loadModule(bytes.data(), bytes.size()));
+    ASSERT_TRUE(looping.loadModule(bytes.data(), bytes.size()));
     looping.setLoop(true);
 
     // One pass lasts two rows of 120 ms.

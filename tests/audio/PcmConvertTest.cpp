@@ -128,10 +128,10 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     const std::vector<uint8_t> wav = pcmWav(22050, 2, 16, std::vector<int>(100000, 5));
     const SampleLayout layout{44100, 2};
     Sound a, b, c;
-    ASSERT_TRUE(a.loadWav(wav.data(), wav.size(), layout));
-    ASSERT_TRUE(b.loadWav(wav.data(), wav.size(), layout));
+    ASSERT_TRUE(a.loadSound(wav.data(), wav.size(), layout));
+    ASSERT_TRUE(b.loadSound(wav.data(), wav.size(), layout));
     EXPECT_EQ(SampleBudget::usedBytes(), held_ + 800000);
-    EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
+    EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     EXPECT_FALSE(c.isLoaded());
     EXPECT_NE(c.failure().find("too long"), std::string::npos) << c.failure();
 
@@ -139,11 +139,11 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     Mixer mixer;
     ASSERT_TRUE(mixer.open(OutputFormat{layout, 16}, 0, 1));
     ASSERT_NE(mixer.play(a), kNoChannel);
-    EXPECT_FALSE(a.loadWav(nullptr, 0, layout));
-    EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
+    EXPECT_FALSE(a.loadSound(nullptr, 0, layout));
+    EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     std::vector<int16_t> out(2 * 100001);
     mixer.mix(out.data(), 100001);  // The voice ends and lets its samples go.
     EXPECT_EQ(SampleBudget::usedBytes(), held_ + 400000);
-    EXPECT_TRUE(c.loadWav(wav.data(), wav.size(), layout));
+    EXPECT_TRUE(c.loadSound(wav.data(), wav.size(), layout));
 }
 }  // namespace

@@ -172,11 +172,11 @@ show("loads", loadsound(0, "streamed"), loadsound(1, "float"), loadsound(2, "slo
                              "ERR||CANNOT LOAD SOUND 4", "ERR||CANNOT LOAD MUSIC 0"})
         EXPECT_TRUE(r.has(line)) << line;
     for (const char* line : {
-             "zem: cannot load sound 1 from float.wav: floating-point samples are not supported",
+             "zem: cannot load sound 1 from float.wav: damaged: floating-point samples of 16 bits",
              "zem: cannot load sound 2 from slow.wav: a sample rate of 200 Hz (the least is 1000",
-             "zem: cannot load sound 3 from text.wav: not a WAVE file\n",
-             "zem: cannot load sound 4 from nosuch.wav: not found in the archive\n",
-             "zem: cannot load music 0 from flt.mod: not a 31-sample MOD module",
+             "zem: cannot load sound 3 from text.wav: not a sound file the reader knows",
+             "zem: cannot load sound 4 from nosuch.wav: zem.dat has no such entry\n",
+             "zem: cannot load music 0 from flt.mod: not a module: no 31-sample MOD channel tag",
          })
         EXPECT_NE(err.find(line), std::string::npos) << line << "\nin:\n" << err;
     EXPECT_EQ(err.find("streamed.wav"), std::string::npos) << err;
