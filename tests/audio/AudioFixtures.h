@@ -1,5 +1,6 @@
 // Sound data built by the audio tests: PCM WAVE images written byte by byte, MS-ADPCM
-// images made with sox, small MOD modules, and a reader for the WAV files we write.
+// images made with sox, small MOD, XM and S3M modules, and a reader for the WAV files
+// we write.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<
 // decodes from that encoding; false when sox fails.
 bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
               std::vector<int16_t>& decoded);
+
+// A Fast Tracker II module with `channels` channels and an S3M module with its channel
+// settings (0-7 left, 8-15 right, 255 unused): like `squareMod`, one looped square wave
+// struck on channel 0 at row 0, two rows (240 ms) a pass.
+std::vector<uint8_t> squareXm(int channels);
+std::vector<uint8_t> squareS3m(const std::vector<uint8_t>& channelSettings);
 
 // A 31-sample module with `tag` at byte 1080 and patterns for `channels` channels:
 // sample 1 is a looped square wave; pattern 0 strikes it on channel 0 at row 0 and

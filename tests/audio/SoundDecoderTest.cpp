@@ -76,7 +76,7 @@ std::vector<int> squareWave(size_t samples, size_t period, int level) {
     return wave;
 }
 
-class WavDecoderTest : public testing::Test {
+class SoundDecoderTest : public testing::Test {
   protected:
     void SetUp() override {
         // Blocks of 500 samples for mono (256 bytes) and of 244 frames for stereo.
@@ -89,7 +89,7 @@ class WavDecoderTest : public testing::Test {
     std::vector<int16_t> soxMono_, soxStereo_;
 };
 
-TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
+TEST_F(SoundDecoderTest, TakesTheWholeFramesPresent) {
     const std::vector<uint8_t> pcm16 = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
     const std::vector<uint8_t> stereo16 = pcmWav(48000, 2, 16, {1, 2, 3, 4, 5, 6});
     struct Case {
@@ -135,7 +135,7 @@ TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
     }
 }
 
-TEST_F(WavDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
+TEST_F(SoundDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
     const std::optional<PcmBuffer> stereo = decode(adpcmStereo_);
     ASSERT_TRUE(stereo);
     soxStereo_.resize(stereo->samples.size());
@@ -148,7 +148,7 @@ TEST_F(WavDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
     EXPECT_EQ(mono->samples, soxMono_);
 }
 
-TEST_F(WavDecoderTest, RefusesWithAReason) {
+TEST_F(SoundDecoderTest, RefusesWithAReason) {
     const std::vector<uint8_t> good = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
     std::vector<uint8_t> badPredictor = adpcmMono_;  // First block's predictor 0x7F of 7.
     badPredictor[dataChunkAt(badPredictor) + 8] = 0x7F;
