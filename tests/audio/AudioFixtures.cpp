@@ -88,7 +88,7 @@ bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
     return !adpcm.empty() && readWavFile(back, rate, channels, decoded);
 }
 
-std::vector<uint8_t> squareMod(const char tag[4], int channels) {
+std::vector<uint8_t> squareMod(const char tag[4], int channels, int struck, int level) {
     constexpr int kSampleBytes = 64;
     std::vector<uint8_t> out(20, 0);  // Title.
     for (int i = 0; i < 31; ++i) {
@@ -108,13 +108,17 @@ std::vector<uint8_t> squareMod(const char tag[4], int channels) {
     putTag(out, tag);
     std::vector<uint8_t> pattern(static_cast<size_t>(64 * channels * 4), 0);
     const int period = 214;  // C-3.
-    pattern[0] = static_cast<uint8_t>(period >> 8);
-    pattern[1] = static_cast<uint8_t>(period & 0xFF);
-    pattern[2] = 0x10;  // Sample 1, no effect.
+    for (int c = 0; c < struck && c < channels; ++c) {
+        uint8_t* note = pattern.data() + 4 * c;
+        note[0] = static_cast<uint8_t>(period >> 8);
+        note[1] = static_cast<uint8_t>(period & 0xFF);
+        note[2] = 0x10;  // Sample 1, no effect.
+    }
     uint8_t* row1 = pattern.data() + channels * 4;
     row1[2] = 0x0D;  // Pattern break.
     out.insert(out.end(), pattern.begin(), pattern.end());
-    for (int i = 0; i < kSampleBytes; ++i) out.push_back(i < kSampleBytes / 2 ? 0x60 : 0xA0);
+    for (int i = 0; i < kSampleBytes; ++i)
+        out.push_back(static_cast<uint8_t>(i < kSampleBytes / 2 ? level : 256 - level));
     return out;
 }
 

@@ -27,9 +27,10 @@ std::vector<uint8_t> squareXm(int channels);
 std::vector<uint8_t> squareS3m(const std::vector<uint8_t>& channelSettings);
 
 // A 31-sample module with `tag` at byte 1080 and patterns for `channels` channels:
-// sample 1 is a looped square wave; pattern 0 strikes it on channel 0 at row 0 and
-// breaks to the next order at row 1, so one pass lasts two rows (240 ms).
-std::vector<uint8_t> squareMod(const char tag[4], int channels);
+// sample 1 is a looped square wave of `level` (of 127) at full volume; pattern 0
+// strikes it on the first `struck` channels at row 0 and breaks to the next order at
+// row 1, so one pass lasts two rows (240 ms).
+std::vector<uint8_t> squareMod(const char tag[4], int channels, int struck = 1, int level = 0x60);
 
 // The samples of a 16-bit PCM WAVE file, with its rate and channel count; false when
 // the header is not the one our writer makes.

@@ -3,6 +3,8 @@
 // and channel operations racing a mixing thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "audio/AudioFixtures.h"
@@ -89,7 +91,7 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
     }
 }
 
-TEST(Mixer, EightBitOutputIsUnsignedAndClipped) {
+TEST(Mixer, EightBitOutputIsUnsignedAndLimited) {
     const OutputFormat out = format(8000, 1, 8);
     Mixer mixer;
     ASSERT_TRUE(mixer.open(out, 0, 2));
@@ -99,7 +101,7 @@ TEST(Mixer, EightBitOutputIsUnsignedAndClipped) {
     ASSERT_NE(mixer.play(*b), kNoChannel);
     std::vector<uint8_t> got(6, 7);
     mixer.mix(got.data(), got.size());
-    EXPECT_EQ(got, (std::vector<uint8_t>{128, 129, 127, 255, 0, 128}));
+    EXPECT_EQ(got, (std::vector<uint8_t>{128, 129, 127, 249, 6, 128}));
 }
 
 TEST(Mixer, PauseGivesSilenceAndResumeContinuesWhereItWas) {
@@ -119,7 +121,7 @@ TEST(Mixer, PauseGivesSilenceAndResumeContinuesWhereItWas) {
     EXPECT_FALSE(mixer.isBusy(ch));
 }
 
-TEST(Mixer, VolumeScalesAndVoicesSumWithClipping) {
+TEST(Mixer, VolumeScalesAndLoudSumsAreLimited) {
     const OutputFormat out = format(8000, 1, 16);
     Mixer mixer;
     ASSERT_TRUE(mixer.open(out, 0, 3));
@@ -137,10 +139,46 @@ TEST(Mixer, VolumeScalesAndVoicesSumWithClipping) {
     const ChannelHandle c = mixer.play(*loud);
     ASSERT_NE(b, kNoChannel);
     ASSERT_NE(c, kNoChannel);
-    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{32767, -32768, 32767, -32768}));
+    // 50,000 and more: brought down to the ceiling, neither clipped nor wrapped.
+    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{31000, -31000, 31000, -31000}));
     mixer.stop(b);
     mixer.stop(c);
+    // The gain comes back within a second, and a single voice is exact again.
+    EXPECT_LT(pull(mixer, 4)[0], 30000);
+    pull(mixer, 7996);
     EXPECT_EQ(pull(mixer, 2), (std::vector<int16_t>{30000, -30000}));
+}
+
+// Samples at full scale: what a hard clip leaves behind.
+size_t clipped(const std::vector<int16_t>& samples) {
+    return static_cast<size_t>(std::count_if(samples.begin(), samples.end(),
+                                             [](int16_t s) { return s >= 32767 || s <= -32767; }));
+}
+
+// Eight channels striking a full-scale square wave at once: the players clip such a
+// module when they mix it at their usual level. Here it keeps its loudness without a
+// clipped sample; eight constant voices at full volume over it are limited together
+// with it, never wrapped to the other sign.
+TEST(Mixer, LoudMusicAndEffectsOverItAreLimitedNotClipped) {
+    const OutputFormat out = format(44100, 2, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 1, 8));
+    const std::vector<uint8_t> loud = squareMod("8CHN", 8, 8, 127);
+    Module music;
+    ASSERT_TRUE(music.loadModule(loud.data(), loud.size()));
+    music.setLoop(true);
+    ASSERT_NE(mixer.play(music), kNoChannel);
+    const std::vector<int16_t> alone = pull(mixer, 44100);
+    EXPECT_LE(clipped(alone), alone.size() / 1000) << "of " << alone.size();
+    double sum = 0;
+    for (int16_t s : alone) sum += static_cast<double>(s) * s;
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(alone.size())), 20000.0);
+
+    auto effect = monoSound(out, std::vector<int>(1000, 30000), true);
+    for (int i = 0; i < 8; ++i) ASSERT_NE(mixer.play(*effect), kNoChannel);
+    const std::vector<int16_t> scene = pull(mixer, 44100);
+    EXPECT_LE(clipped(scene), scene.size() / 1000) << "of " << scene.size();
+    EXPECT_GT(*std::min_element(scene.begin(), scene.end()), 0);
 }
 
 TEST(Mixer, OneShotFreesItsChannelAtItsEndAndLoopsWrap) {
