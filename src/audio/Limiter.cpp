@@ -12,12 +12,11 @@ constexpr float kFullGainGap = 1e-4f;
 
 void Limiter::reset(int rate) {
     gain_ = 1.0f;
-    release_ = rate > 0 ? 1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(rate)))
-                        : 1.0f;
+    release_ =
+        rate > 0 ? 1.0f - std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(rate))) : 1.0f;
 }
 
-void Limiter::apply(const int32_t* sums, size_t frames, int channels, int32_t unit,
-                    int16_t* out) {
+void Limiter::apply(const int32_t* sums, size_t frames, int channels, int32_t unit, int16_t* out) {
     const size_t width = static_cast<size_t>(channels);
     for (size_t f = 0; f < frames; ++f) {
         const int32_t* frame = sums + f * width;

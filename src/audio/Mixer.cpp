@@ -25,6 +25,7 @@ struct Mixer::Channel {
     // Sound channels: the voice's samples and its next frame.
     std::shared_ptr<const PcmBuffer> samples;
     size_t position = 0;
+    bool wrapped = false;  // A looping voice past its first wrap plays the seam's head.
     // Music channels: the player, and whether it holds a module and has started it.
     xmp_context player = nullptr;
     bool moduleLoaded = false;
@@ -140,6 +141,7 @@ ChannelHandle Mixer::play(const Sound& sound) {
     Channel& c = channels_[static_cast<size_t>(handle)];
     c.samples = std::move(samples);
     c.position = 0;
+    c.wrapped = false;
     c.loop = sound.loop();
     c.volume = sound.volume();
     c.paused = false;
@@ -273,14 +275,25 @@ void Mixer::addSound(Channel& c, size_t frames) {
     const size_t total = pcm.frames();
     const size_t width = static_cast<size_t>(format_.layout.channels);
     const int32_t volume = c.volume;
+    // A looping voice plays the seam's tail before each wrap and its head after one.
+    const size_t seam = c.loop ? std::min(pcm.seamFrames(), total / 2) : 0;
     size_t done = 0;
     while (done < frames && total > 0) {
         if (c.position >= total) {
             if (!c.loop) break;
             c.position = 0;
+            c.wrapped = true;
         }
-        const size_t run = std::min(frames - done, total - c.position);
         const int16_t* src = pcm.samples.data() + c.position * width;
+        size_t end = total - seam;
+        if (seam > 0 && c.position >= total - seam) {
+            src = pcm.loopTail.data() + (c.position - (total - seam)) * width;
+            end = total;
+        } else if (seam > 0 && c.wrapped && c.position < seam) {
+            src = pcm.loopHead.data() + c.position * width;
+            end = seam;
+        }
+        const size_t run = std::min(frames - done, end - c.position);
         int32_t* dst = accumulator_.data() + done * width;
         for (size_t i = 0; i < run * width; ++i) dst[i] += src[i] * volume;
         done += run;

@@ -100,7 +100,8 @@ std::string vorbisHeaderFault(const uint8_t* data, size_t size) {
         return "damaged: its Vorbis identification header does not read";
     for (const char* header : {"comment", "setup"}) {
         const int got = packets.nextPacket(packet);
-        if (got == 0) return std::string("damaged: cut off before its Vorbis ") + header + " header";
+        if (got == 0)
+            return std::string("damaged: cut off before its Vorbis ") + header + " header";
         if (got < 0 || vorbis_synthesis_headerin(&setup.info, &setup.comment, &packet) != 0)
             return std::string("damaged: its Vorbis ") + header + " header does not read";
     }

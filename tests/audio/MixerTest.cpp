@@ -1,10 +1,11 @@
 // The mixing core pulled without any device: decoded and converted samples, pause and
-// resume, volume, summing with clipping, one-shot and looping voices, channel limits,
-// and channel operations racing a mixing thread.
+// resume, volume, summing with the limiter, loud music, one-shot and looping voices and
+// their seams, channel limits, and channel operations racing a mixing thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <thread>
 
 #include "audio/AudioFixtures.h"
@@ -179,6 +180,55 @@ TEST(Mixer, LoudMusicAndEffectsOverItAreLimitedNotClipped) {
     const std::vector<int16_t> scene = pull(mixer, 44100);
     EXPECT_LE(clipped(scene), scene.size() / 1000) << "of " << scene.size();
     EXPECT_GT(*std::min_element(scene.begin(), scene.end()), 0);
+}
+
+// A loop of whole cycles of a tone, converted to another rate and played looping, is
+// the same tone across each wrap as within a pass: no click at the seam.
+TEST(Mixer, LoopsConvertedToAnotherRateWrapWithoutAClick) {
+    struct Case {
+        int from, frames, cycles, to;
+    } cases[] = {
+        {11025, 11025, 441, 44100},  // Four output frames an input frame.
+        {22050, 5000, 100, 44100},
+        {22050, 10000, 200, 48000},  // A loop of 21,768.7 output frames plays in 21,769.
+        {44100, 8800, 88, 22050},
+    };
+    constexpr double kLevel = 16000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " Hz");
+        std::vector<int> tone(static_cast<size_t>(c.frames));
+        for (int i = 0; i < c.frames; ++i)
+            tone[static_cast<size_t>(i)] = static_cast<int>(
+                std::lround(kLevel * std::sin(2 * std::numbers::pi * c.cycles * i / c.frames)));
+        const std::vector<uint8_t> wav = pcmWav(c.from, 1, 16, tone);
+        const OutputFormat out = format(c.to, 2, 16);
+        Sound sound;
+        ASSERT_TRUE(sound.loadSound(wav.data(), wav.size(), out.layout));
+        sound.setLoop(true);
+        const size_t period = sound.samples()->frames();
+        Mixer mixer;
+        ASSERT_TRUE(mixer.open(out, 0, 1));
+        ASSERT_NE(mixer.play(sound), kNoChannel);
+        const std::vector<int16_t> played = pull(mixer, 3 * period);
+        // The error against the ideal tone, in dB below it, over a stretch of frames.
+        const auto errorDb = [&](size_t from, size_t to) {
+            double sum = 0;
+            for (size_t j = from; j < to; ++j) {
+                const double ideal = kLevel * std::sin(2 * std::numbers::pi * c.cycles *
+                                                       static_cast<double>(j % period) /
+                                                       static_cast<double>(period));
+                const double e = played[2 * j] - ideal;
+                sum += e * e;
+            }
+            return 10 * std::log10(sum / static_cast<double>(to - from) / (kLevel * kLevel / 2));
+        };
+        const double within = errorDb(period + period / 4, period + 3 * period / 4);
+        for (size_t wrap : {period, 2 * period}) {
+            const double seam = errorDb(wrap - 64, wrap + 64);
+            EXPECT_LT(seam, -60.0) << "at frame " << wrap << "; within a pass " << within;
+            EXPECT_LT(seam, within + 6.0) << "at frame " << wrap;
+        }
+    }
 }
 
 TEST(Mixer, OneShotFreesItsChannelAtItsEndAndLoopsWrap) {

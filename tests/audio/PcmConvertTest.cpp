@@ -124,13 +124,15 @@ class SampleBudgetTest : public testing::Test {
 };
 
 TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
-    // 100,000 frames of 16-bit stereo: 400,000 bytes, so two fit in 1 MiB and three not.
+    // 100,000 frames of 16-bit stereo: 400,000 bytes, and 2 x 2,048 frames for the seam
+    // of a loop, so two fit in 1 MiB and three not.
     const std::vector<uint8_t> wav = pcmWav(22050, 2, 16, std::vector<int>(100000, 5));
     const SampleLayout layout{44100, 2};
+    const size_t soundBytes = 400000 + 2 * 2048 * 4;
     Sound a, b, c;
     ASSERT_TRUE(a.loadSound(wav.data(), wav.size(), layout));
     ASSERT_TRUE(b.loadSound(wav.data(), wav.size(), layout));
-    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 800000);
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 2 * soundBytes);
     EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     EXPECT_FALSE(c.isLoaded());
     EXPECT_NE(c.failure().find("too long"), std::string::npos) << c.failure();
@@ -143,7 +145,7 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     std::vector<int16_t> out(2 * 100001);
     mixer.mix(out.data(), 100001);  // The voice ends and lets its samples go.
-    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 400000);
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + soundBytes);
     EXPECT_TRUE(c.loadSound(wav.data(), wav.size(), layout));
 }
 }  // namespace

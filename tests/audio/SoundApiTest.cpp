@@ -188,8 +188,8 @@ show("loads", loadsound(0, "streamed"), loadsound(1, "float"), loadsound(2, "slo
 std::string soxEncoded(const std::vector<uint8_t>& wav, const std::string& ending) {
     TempDir dir;
     dir.write("in.wav", std::string(wav.begin(), wav.end()));
-    const std::string command = "sox -q '" + dir.path() + "in.wav' '" + dir.path() + "out." +
-                                ending + "' 2>/dev/null";
+    const std::string command =
+        "sox -q '" + dir.path() + "in.wav' '" + dir.path() + "out." + ending + "' 2>/dev/null";
     return std::system(command.c_str()) == 0 ? dir.read("out." + ending) : "";
 }
 
@@ -218,9 +218,9 @@ show("play", playsound(0, true), playmusic(0), playmusic(2))
     const RunResult r = game.run(3);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(outputs(r), (std::vector<std::string>{"T:sounds=4:0,1,2,false",
-                                                    "T:musics=4:0,1,2,false",
-                                                    "T:play=3:true,true,true"}))
+    EXPECT_EQ(outputs(r),
+              (std::vector<std::string>{"T:sounds=4:0,1,2,false", "T:musics=4:0,1,2,false",
+                                        "T:play=3:true,true,true"}))
         << r.text() << err;
     for (const char* line : {"LOADED SOUND 0 - rain.ogg", "LOADED SOUND 1 - old.ogg.wav",
                              "LOADED SOUND 2 - flac-inside.wav", "LOADED MUSIC 0 - song.xm",

@@ -106,8 +106,7 @@ Match compare(const std::vector<double>& got, const std::vector<double>& referen
         }
         if (gg == 0 || rr == 0) continue;
         const double correlation = gr / std::sqrt(gg * rr);
-        if (correlation > best.correlation)
-            best = {correlation, 10 * std::log10(gg / rr), lag};
+        if (correlation > best.correlation) best = {correlation, 10 * std::log10(gg / rr), lag};
     }
     return best;
 }
