@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
+#include "audio/OggVorbisReader.h"
 #include "audio/SampleBudget.h"
 #include "audio/SoundFileReader.h"
-#include "audio/VorbisHeaders.h"
 #include "audio/WavChunks.h"
 
 namespace {
@@ -134,8 +134,8 @@ std::optional<PcmBuffer> refuse(std::string& failure, const std::string& why) {
 std::optional<PcmBuffer> decodeSound(const uint8_t* data, size_t size, BudgetHold& hold,
                                      std::string& failure) {
     if (!data || size == 0) return refuse(failure, "not a sound file");
-    if (const std::string fault = vorbisHeaderFault(data, size); !fault.empty())
-        return refuse(failure, fault);
+    if (readsAsOggVorbis(data, size))
+        return readOggVorbis(data, size, UINT64_MAX, kMinSoundRate, hold, failure);
     const std::optional<WavChunks> wav = scanWavChunks(data, size);
     uint64_t maxFrames = UINT64_MAX;
     std::vector<uint8_t> padded;

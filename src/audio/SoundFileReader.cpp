@@ -1,17 +1,14 @@
-// libsndfile over a block of memory: a read-only virtual file, the formats we take,
-// float frames read in steps and rounded to 16 bits as they come, each step charged to
-// the sample budget before it is kept.
+// libsndfile over a block of memory: a read-only virtual file, the formats we take, and
+// its frames as a frame source.
 #include "audio/SoundFileReader.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <vector>
+#include <memory>
 
-#include "audio/ChannelDownmix.h"
-#include "audio/SampleBudget.h"
+#include "audio/SoundFrames.h"
 
 namespace {
 struct MemoryFile {
@@ -51,6 +48,18 @@ struct SoundFileCloser {
 };
 using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 
+class SoundFileSource : public FrameSource {
+  public:
+    explicit SoundFileSource(SNDFILE* file) : file_(file) {}
+    size_t read(float* out, size_t frames) override {
+        const sf_count_t got = sf_readf_float(file_, out, static_cast<sf_count_t>(frames));
+        return got > 0 ? static_cast<size_t>(got) : 0;
+    }
+
+  private:
+    SNDFILE* file_;
+};
+
 // The container formats a sound may come in.
 bool formatTaken(int format) {
     switch (format & SF_FORMAT_TYPEMASK) {
@@ -74,9 +83,6 @@ std::string formatName(int format) {
         return info.name;
     return "this kind of";
 }
-
-// Frames read from the library per step: a few thousand, fewer for many channels.
-constexpr size_t kStepSamples = 1 << 16;
 }  // namespace
 
 std::optional<PcmBuffer> readSoundFile(const uint8_t* data, size_t size, uint64_t maxFrames,
@@ -101,61 +107,14 @@ std::optional<PcmBuffer> readSoundFile(const uint8_t* data, size_t size, uint64_
                   " files are not read as sounds (WAVE, AIFF, FLAC, Ogg Vorbis, Opus and MP3 are)";
         return std::nullopt;
     }
-    if (info.channels <= 0) {
-        failure = "0 channels";
-        return std::nullopt;
-    }
-    if (info.samplerate < minRate) {
-        failure = "a sample rate of " + std::to_string(info.samplerate) + " Hz (the least is " +
-                  std::to_string(minRate) + " Hz)";
-        return std::nullopt;
-    }
-    const size_t channels = static_cast<size_t>(info.channels);
-    const int outChannels = downmixedChannels(info.channels);
-    std::vector<int> map(channels);
+    SoundFileSource source(file.get());
+    source.channels = info.channels;
+    source.rate = info.samplerate;
+    source.statedFrames = info.frames > 0 ? static_cast<uint64_t>(info.frames) : 0;
+    std::vector<int> map(static_cast<size_t>(std::max(info.channels, 0)));
     const bool mapped =
-        channels > 2 && sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(),
-                                   static_cast<int>(map.size() * sizeof(int))) == SF_TRUE;
-    const std::vector<ChannelSide> sides =
-        channelSides(info.channels, mapped ? map.data() : nullptr);
-
-    // A length the header states is checked against the budget before anything decodes,
-    // so that an hour of music is refused at once.
-    const uint64_t frameBytes = static_cast<uint64_t>(outChannels) * sizeof(int16_t);
-    const uint64_t stated = info.frames > 0 ? static_cast<uint64_t>(info.frames) : 0;
-    const uint64_t expected = std::min(stated, maxFrames);
-    if (expected > (SampleBudget::limitBytes() -
-                    std::min(SampleBudget::limitBytes(), SampleBudget::usedBytes())) /
-                       frameBytes) {
-        failure = SampleBudget::refusal(expected * frameBytes, info.samplerate);
-        return std::nullopt;
-    }
-
-    PcmBuffer pcm;
-    pcm.layout = SampleLayout{info.samplerate, outChannels};
-    const size_t stepFrames = std::max<size_t>(1, kStepSamples / channels);
-    try {
-        pcm.samples.reserve(static_cast<size_t>(expected) * static_cast<size_t>(outChannels));
-        std::vector<float> step(stepFrames * channels);
-        uint64_t frames = 0;
-        while (frames < maxFrames) {
-            const sf_count_t wanted =
-                static_cast<sf_count_t>(std::min<uint64_t>(stepFrames, maxFrames - frames));
-            const sf_count_t got = sf_readf_float(file.get(), step.data(), wanted);
-            if (got <= 0) break;
-            const size_t n = static_cast<size_t>(got);
-            if (!hold.grow(n * frameBytes)) {
-                failure = SampleBudget::refusal((frames + n) * frameBytes, info.samplerate);
-                return std::nullopt;
-            }
-            const size_t at = pcm.samples.size();
-            pcm.samples.resize(at + n * static_cast<size_t>(outChannels));
-            downmixToPcm(step.data(), n, sides, pcm.samples.data() + at);
-            frames += n;
-        }
-    } catch (const std::bad_alloc&) {
-        failure = "out of memory";
-        return std::nullopt;
-    }
-    return pcm;
+        info.channels > 2 && sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(),
+                                        static_cast<int>(map.size() * sizeof(int))) == SF_TRUE;
+    source.sides = channelSides(info.channels, mapped ? map.data() : nullptr);
+    return decodeFrames(source, maxFrames, minRate, hold, failure);
 }

@@ -1,7 +1,7 @@
 // Decoding of sound files held in memory through libsndfile, which tells the formats
-// apart by their content: WAVE in every encoding it reads, RF64, AIFF, FLAC, Ogg Vorbis,
-// Opus and MP3. Samples come out as signed 16-bit, more than two channels mixed down
-// to stereo.
+// apart by their content: WAVE in every encoding it reads, RF64, AIFF, FLAC, Opus and
+// MP3 (Ogg Vorbis has a reader of its own). Samples come out as signed 16-bit, more
+// than two channels mixed down to stereo.
 #pragma once
 
 #include <cstddef>

@@ -47,6 +47,7 @@ const Format kFormats[] = {
     {"24-bit FLAC at 96 kHz", 96000, 1, "a.flac", "-b 24", 0, 0.99999, 0.01},
     {"Ogg Vorbis", 44100, 2, "a.ogg", "", 0, 0.999, 0.1},
     {"Ogg Vorbis mono", 22050, 1, "a.ogg", "", 0, 0.999, 0.1},
+    {"Ogg Vorbis 5.1", 48000, 6, "a.ogg", "", 0, 0.999, 0.1},
     {"Opus", 48000, 2, "a.opus", "opus", 400, 0.99, 0.2},
     {"MP3", 44100, 2, "a.mp3", "", 3000, 0.99, 0.2},
 };
@@ -120,8 +121,9 @@ TEST(SoundFormats, EachDecodesAsItsReferenceDecoderDoes) {
         const std::string reference = dir.path() + "reference.raw";
         const std::string rate = std::to_string(f.rate);
         // A sweep and a tone, the same on every channel, at about -10 dB.
-        ASSERT_TRUE(run("sox -n -r " + rate + " -b 24 '" + source +
-                        "' synth 0.4 sine 220-3000 sine mix 660 gain -3 channels " +
+        ASSERT_TRUE(run("sox -n -r " + rate + " -b 24 -c 1 '" + dir.path() +
+                        "mono.wav' synth 0.4 sine 220-3000 sine mix 660 gain -3"));
+        ASSERT_TRUE(run("sox '" + dir.path() + "mono.wav' '" + source + "' channels " +
                         std::to_string(f.channels)));
         const std::string encodeArgs = f.encode;
         if (encodeArgs == "opus") {
@@ -157,6 +159,50 @@ TEST(SoundFormats, EachDecodesAsItsReferenceDecoderDoes) {
         const Match match = compare(got, expected, f.maxLag);
         EXPECT_GE(match.correlation, f.minCorrelation) << "at lag " << match.lag;
         EXPECT_NEAR(match.levelDb, 0.0, f.maxLevelDb);
+    }
+}
+
+// A tone on one channel of six comes out where that channel sits: front left and right
+// on their sides, centre on both, low-frequency effects nowhere; WAVE and Vorbis order
+// their channels differently.
+TEST(SoundFormats, ChannelsMixDownByWhereTheySit) {
+    enum Side { LeftOnly, RightOnly, Both, Neither };
+    struct Case {
+        const char* file;
+        int channel;  // 1-based, as sox counts.
+        Side side;
+    } cases[] = {
+        {"a.wav", 1, LeftOnly},  {"a.wav", 2, RightOnly}, {"a.wav", 3, Both},
+        {"a.wav", 4, Neither},   {"a.wav", 5, LeftOnly},  {"a.ogg", 2, Both},
+        {"a.ogg", 3, RightOnly}, {"a.ogg", 4, LeftOnly},  {"a.ogg", 6, Neither},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << ", channel " << c.channel);
+        TempDir dir;
+        std::string remix;
+        for (int i = 1; i <= 6; ++i) remix += i == c.channel ? " 1" : " 0";
+        ASSERT_TRUE(run("sox -n -r 48000 -b 16 -c 1 '" + dir.path() +
+                        "mono.wav' synth 0.3 sine 440 gain -6"));
+        ASSERT_TRUE(
+            run("sox '" + dir.path() + "mono.wav' '" + dir.path() + c.file + "' remix" + remix));
+        const std::string bytes = dir.read(c.file);
+        BudgetHold hold;
+        std::string failure;
+        const std::optional<PcmBuffer> pcm = decodeSound(
+            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), hold, failure);
+        ASSERT_TRUE(pcm) << failure;
+        ASSERT_EQ(pcm->layout.channels, 2);
+        double left = 0, right = 0;
+        for (size_t i = 0; i + 1 < pcm->samples.size(); i += 2) {
+            left += std::abs(pcm->samples[i]);
+            right += std::abs(pcm->samples[i + 1]);
+        }
+        const double quiet = 1e-3 * static_cast<double>(pcm->frames()) * 16000;
+        EXPECT_EQ(left > quiet, c.side == LeftOnly || c.side == Both) << left;
+        EXPECT_EQ(right > quiet, c.side == RightOnly || c.side == Both) << right;
+        if (c.side == Both) {
+            EXPECT_NEAR(left / right, 1.0, 0.01);
+        }
     }
 }
 }  // namespace
