@@ -2,32 +2,22 @@
 // tables: the kind picks the table, its texts and the object it makes.
 #include "audio/AudioTables.h"
 
-#include <cctype>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "audio/AudioNames.h"
 #include "audio/SoundSystem.h"
 #include "common/UserMessage.h"
 #include "script/Report.h"
 
 namespace {
-// Sound files in formats of their own: a name with one of these endings names the entry.
-const char* const kSoundEndings[] = {"ogg", "opus", "flac", "mp3", "aif", "aiff", nullptr};
-// Module formats other than MOD that the player reads, by their usual endings.
-const char* const kMusicEndings[] = {"xm",   "it",   "s3m",  "stm",  "stx", "mtm",  "669",  "med",
-                                     "mmd0", "mmd1", "mmd2", "mmd3", "okt", "okta", "far",  "ult",
-                                     "ptm",  "dbm",  "digi", "dsm",  "dmf", "amf",  "gdm",  "imf",
-                                     "j2b",  "mdl",  "psm",  "rtm",  "umx", "mgt",  "fnk",  "liq",
-                                     "ims",  "emod", "gmc",  "mfp",  "dtm", "sfx",  nullptr};
-
 const AudioTexts kSoundTexts = {
     "sound",
     "wav",
-    kSoundEndings,
+    kSoundFileEndings,
     {"LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d",
      "ERR|LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d"},
     {"REALLOCATE SOUNDS FROM %d TO %d", "INF||REALLOCATE SOUNDS FROM %d TO %d"},
@@ -47,7 +37,7 @@ const AudioTexts kSoundTexts = {
 const AudioTexts kMusicTexts = {
     "music",
     "mod",
-    kMusicEndings,
+    kModuleFileEndings,
     {"LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d",
      "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
     {"REALLOCATE MUSICS FROM %d TO %d", "INF||REALLOCATE MUSICS FROM %d TO %d"},
@@ -76,30 +66,15 @@ void reportIndexName(int level, const MessagePair& pair, int index, const char* 
     reportPair(level, pair.log, pair.tagged, index, name);
 }
 
-// True when `name` ends in a full stop and `ending`, letters compared without regard
-// to case.
-bool endsWith(const std::string& name, const char* ending) {
-    const size_t length = std::strlen(ending);
-    if (name.size() < length + 1 || name[name.size() - length - 1] != '.') return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - length + i])) != ending[i])
-            return false;
-    return true;
-}
-
 // The entry names to look for, in order: the name unchanged when it ends in a full stop
 // and the extension (any case), else with ".extension" appended, so boom and boom.WAV
 // give boom.wav and boom.WAV; a name with an ending of its own format comes first as it
 // is, so boom.ogg gives boom.ogg, then boom.ogg.wav.
 std::vector<std::string> entryNames(const char* name, const AudioTexts& texts) {
     const std::string given = name;
-    if (endsWith(given, texts.extension)) return {given};
+    if (nameEndsWith(given, texts.extension)) return {given};
     std::vector<std::string> names;
-    for (const char* const* ending = texts.ownNames; *ending; ++ending)
-        if (endsWith(given, *ending)) {
-            names.push_back(given);
-            break;
-        }
+    if (nameEndsWithAny(given, texts.ownNames)) names.push_back(given);
     names.push_back(given + "." + texts.extension);
     return names;
 }
