@@ -93,22 +93,34 @@ class VorbisSource : public FrameSource {
 };
 }  // namespace
 
-bool readsAsOggVorbis(const uint8_t* data, size_t size) {
-    if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return false;
+namespace {
+enum class OggStart { NotOgg, NoPage, Opus, Other };
+
+// What the first Ogg page holds, found as the sound file reader finds it.
+OggStart oggStart(const uint8_t* data, size_t size) {
+    if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0) return OggStart::NotOgg;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     const size_t n = std::min(size, kFirstPageBytes);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-    bool opus = false;
+    OggStart start = OggStart::NoPage;
     if (buffer) {
         std::memcpy(buffer, data, n);
         ogg_sync_wrote(&sync, static_cast<long>(n));
         ogg_page page;
-        opus = ogg_sync_pageout(&sync, &page) == 1 && page.body_len >= 8 &&
-               std::memcmp(page.body, "OpusHead", 8) == 0;
+        if (ogg_sync_pageout(&sync, &page) == 1)
+            start = page.body_len >= 8 && std::memcmp(page.body, "OpusHead", 8) == 0
+                        ? OggStart::Opus
+                        : OggStart::Other;
     }
     ogg_sync_clear(&sync);
-    return !opus;
+    return start;
+}
+}  // namespace
+
+bool readsAsOggVorbis(const uint8_t* data, size_t size) {
+    const OggStart start = oggStart(data, size);
+    return start == OggStart::NoPage || start == OggStart::Other;
 }
 
 std::optional<PcmBuffer> readOggVorbis(const uint8_t* data, size_t size, uint64_t maxFrames,
@@ -118,9 +130,11 @@ std::optional<PcmBuffer> readOggVorbis(const uint8_t* data, size_t size, uint64_
     OggVorbis_File file;
     const int opened = ov_open_callbacks(&memory, &file, nullptr, 0, callbacks);
     if (opened != 0) {
-        failure = opened == OV_ENOTVORBIS ? "not a sound file the reader knows (an Ogg stream "
-                                            "that is neither Vorbis nor Opus)"
-                                          : "damaged: its Ogg Vorbis headers do not read";
+        failure = opened != OV_ENOTVORBIS ? "damaged: its Ogg Vorbis headers do not read"
+                  : oggStart(data, size) == OggStart::NoPage
+                      ? "damaged: cut off inside its first Ogg page"
+                      : "not a sound file the reader knows (an Ogg stream that is neither "
+                        "Vorbis nor Opus)";
         return std::nullopt;
     }
     std::optional<PcmBuffer> pcm;
