@@ -148,6 +148,7 @@ std::optional<PcmBuffer> readOggVorbis(const uint8_t* data, size_t size, uint64_
         const ogg_int64_t total = ov_pcm_total(&file, -1);
         source.statedFrames = total > 0 ? static_cast<uint64_t>(total) : 0;
         source.sides = vorbisSides(info->channels);
+        source.fileBytes = size;
         pcm = decodeFrames(source, maxFrames, minRate, hold, failure);
     }
     ov_clear(&file);

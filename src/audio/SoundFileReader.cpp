@@ -116,5 +116,6 @@ std::optional<PcmBuffer> readSoundFile(const uint8_t* data, size_t size, uint64_
         info.channels > 2 && sf_command(file.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(),
                                         static_cast<int>(map.size() * sizeof(int))) == SF_TRUE;
     source.sides = channelSides(info.channels, mapped ? map.data() : nullptr);
+    source.fileBytes = size;
     return decodeFrames(source, maxFrames, minRate, hold, failure);
 }

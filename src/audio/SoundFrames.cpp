@@ -10,6 +10,9 @@
 namespace {
 // Samples read per step: a few thousand frames, fewer for many channels.
 constexpr size_t kStepSamples = 1 << 16;
+// The most that a file's bytes may expand to as decoded samples (silence in Opus comes
+// near a thousand times).
+constexpr uint64_t kMostExpansion = 4096;
 }  // namespace
 
 std::optional<PcmBuffer> decodeFrames(FrameSource& source, uint64_t maxFrames, int minRate,
@@ -26,9 +29,12 @@ std::optional<PcmBuffer> decodeFrames(FrameSource& source, uint64_t maxFrames, i
     const size_t channels = static_cast<size_t>(source.channels);
     const int outChannels = downmixedChannels(source.channels);
     // A length the headers state is checked against the budget before anything decodes,
-    // so that an hour of music is refused at once.
+    // so that an hour of music is refused at once; a length no codec could pack into the
+    // file is damage, and the frames the file really gives decide.
     const uint64_t frameBytes = static_cast<uint64_t>(outChannels) * sizeof(int16_t);
-    const uint64_t expected = std::min(source.statedFrames, maxFrames);
+    const uint64_t stated = std::min(source.statedFrames, maxFrames);
+    const bool plausible = stated / kMostExpansion <= source.fileBytes / frameBytes;
+    const uint64_t expected = plausible ? stated : 0;
     const size_t room = SampleBudget::limitBytes() -
                         std::min(SampleBudget::limitBytes(), SampleBudget::usedBytes());
     if (expected > room / frameBytes) {

@@ -21,6 +21,7 @@ class FrameSource {
     int channels = 0;
     int rate = 0;
     uint64_t statedFrames = 0;
+    uint64_t fileBytes = 0;          // The size of the file, to judge the stated length by.
     std::vector<ChannelSide> sides;  // Where each channel sits, for mixing down.
     // Reads up to `frames` frames into `out` (frames * channels floats); the frames read,
     // 0 at the end.

@@ -88,6 +88,18 @@ bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
     return !adpcm.empty() && readWavFile(back, rate, channels, decoded);
 }
 
+std::vector<uint8_t> soxWritten(const std::string& input, const std::string& ending) {
+    TempDir dir;
+    const std::string out = dir.path() + "out." + ending;
+    // sox takes its effects after the output file.
+    const size_t effects = input.find(" synth");
+    const std::string command = "sox -q " + input.substr(0, effects) + " '" + out + "'" +
+                                (effects == std::string::npos ? "" : input.substr(effects)) +
+                                " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return readFile(out);
+}
+
 std::vector<uint8_t> squareMod(const char tag[4], int channels, int struck, int level) {
     constexpr int kSampleBytes = 64;
     std::vector<uint8_t> out(20, 0);  // Title.

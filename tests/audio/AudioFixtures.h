@@ -20,6 +20,10 @@ std::vector<uint8_t> pcmWav(int rate, int channels, int bits, const std::vector<
 bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
               std::vector<int16_t>& decoded);
 
+// A file sox writes as `ending` (ogg, flac, ...) from `input` (its input file and
+// effects, "-n -r 8000 synth 1 sine 440" say); empty when sox fails.
+std::vector<uint8_t> soxWritten(const std::string& input, const std::string& ending);
+
 // A Fast Tracker II module with `channels` channels and an S3M module with its channel
 // settings (0-7 left, 8-15 right, 255 unused): like `squareMod`, one looped square wave
 // struck on channel 0 at row 0, two rows (240 ms) a pass.

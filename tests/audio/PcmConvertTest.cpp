@@ -148,4 +148,20 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     EXPECT_EQ(SampleBudget::usedBytes(), held_ + soundBytes);
     EXPECT_TRUE(c.loadSound(wav.data(), wav.size(), layout));
 }
+// A compressed sound states its length: one that would pass the budget is refused before
+// it decodes, with the sizes, and leaves nothing charged.
+TEST_F(SampleBudgetTest, ALongCompressedSoundIsRefusedWithItsSize) {
+    const std::vector<uint8_t> ogg = soxWritten("-n -r 44100 -c 2 synth 10 sine 440", "ogg");
+    ASSERT_FALSE(ogg.empty());
+    ASSERT_LT(ogg.size(), 200000u);
+    Sound sound;
+    EXPECT_FALSE(sound.loadSound(ogg.data(), ogg.size(), SampleLayout{44100, 2}));
+    EXPECT_EQ(sound.failure().find("too long: 1.7 MiB of samples at 44100 Hz would pass the "), 0u)
+        << sound.failure();
+    EXPECT_EQ(SampleBudget::usedBytes(), held_);
+    // A shorter one fits.
+    const std::vector<uint8_t> short_ = soxWritten("-n -r 44100 -c 2 synth 2 sine 440", "ogg");
+    EXPECT_TRUE(sound.loadSound(short_.data(), short_.size(), SampleLayout{44100, 2}))
+        << sound.failure();
+}
 }  // namespace

@@ -3,8 +3,6 @@
 // output, and a recorded mix whose loud stretches match the script's plays.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "audio/AudioFixtures.h"
 #include "support/ScriptOutput.h"
 #include "support/TestGame.h"
@@ -188,9 +186,8 @@ show("loads", loadsound(0, "streamed"), loadsound(1, "float"), loadsound(2, "slo
 std::string soxEncoded(const std::vector<uint8_t>& wav, const std::string& ending) {
     TempDir dir;
     dir.write("in.wav", std::string(wav.begin(), wav.end()));
-    const std::string command =
-        "sox -q '" + dir.path() + "in.wav' '" + dir.path() + "out." + ending + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0 ? dir.read("out." + ending) : "";
+    const std::vector<uint8_t> bytes = soxWritten("'" + dir.path() + "in.wav'", ending);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Names ending in a format of their own are looked up as they are, then by the usual
