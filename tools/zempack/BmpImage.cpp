@@ -73,6 +73,7 @@ struct Channel {
     }
     // The channel's value widened to 8 bits by repeating its bits: 4-bit 0xF is 0xFF.
     uint8_t of(uint32_t pixel) const {
+        if (bits == 0) return 0;  // A channel the masks leave out.
         const uint32_t v = (pixel & mask) >> shift;
         if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
         uint32_t out = 0;
