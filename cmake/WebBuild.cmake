@@ -7,7 +7,7 @@ set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
 
 file(GLOB_RECURSE ZEM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER ZEM_WEB_SOURCES EXCLUDE REGEX
-    ".*/src/(app/main|app/LazyLibraries|app/CommandLine[A-Za-z]*|framework/SdlWindow[A-Za-z]*|framework/VideoSession)\\.cpp$")
+    ".*/src/(app/main|app/LazyLibraries|app/CommandLine[A-Za-z]*|app/RunWatchdog|framework/SdlWindow[A-Za-z]*|framework/VideoSession)\\.cpp$")
 
 # The build's version, written as for the native build.
 set(ZEM_BUILD_INFO ${CMAKE_BINARY_DIR}/generated/BuildInfoValues.cpp)

@@ -1,8 +1,8 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
-//     [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR], or zem --help | -h |
-//     --version
+//     [--screenshot-key printscreen|f12] [--unsafe-lua] [--frame-timeout SECONDS]
+//     [--memory MIB] [GAME_DIR], or zem --help | -h | --version
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ struct CommandLine {
     bool fullscreen = false;
     bool f12Screenshots = false;  // --screenshot-key f12
     bool unsafeLua = false;       // The standard Lua library without the sandbox.
+    double frameTimeout = -1;     // Seconds a script call may run; 0: no limit; -1: default.
+    unsigned memoryMiB = 1024;    // What the game's Lua state may hold.
     std::string gameDir;          // Empty: the executable's folder.
 };
 

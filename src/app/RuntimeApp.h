@@ -54,7 +54,7 @@ class RuntimeApp : public Game {
     const std::string& settingsError() const { return settingsError_; }
     // Whether the game could not start: main.zem missing, not compiling or failing as it
     // ran. The reason was told to the user and is shown over the picture.
-    bool startFailed() const { return !startFailure_.empty(); }
+    bool startFailed() const { return startFailed_; }
 
   protected:
     bool onStart() override;
@@ -74,6 +74,8 @@ class RuntimeApp : public Game {
     bool repackWatched();
     void scriptFrame(Display* display);
     void noteStartFailure();
+    // Memory ran out in the runtime's own work for a frame.
+    void frameOutOfMemory();
 
     std::unique_ptr<ScriptHost> scriptHost_;
     std::string watchDir_;
@@ -84,5 +86,6 @@ class RuntimeApp : public Game {
     bool firstFrame_ = true;
     std::string settingsError_;
     std::string startFailure_;
+    bool startFailed_ = false;
     bool unsafeLua_ = false;
 };

@@ -90,6 +90,8 @@ class Game {
 
   private:
     void dispatch(unsigned frame, const InputEvent& event);
+    // Ends the run when a stop was asked for (a signal, a stopped script); true then.
+    bool stopAsked();
     void fatal(const std::string& message);
 
     std::string title_;
