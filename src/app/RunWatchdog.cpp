@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "common/StopRequest.h"
+#include "script/StopHook.h"
 
 namespace {
 constexpr auto kTick = std::chrono::milliseconds(20);
@@ -18,8 +19,14 @@ constexpr int64_t kBusyNs = 100'000'000;
 // How long stopped code gets to notice before the process ends without it.
 constexpr int64_t kLongestGraceNs = 2'000'000'000;
 
+// The main thread's hook is armed with this signal; nothing else in the runtime uses it.
+constexpr int kArmSignal = SIGURG;
+
 void onSignal(int signal) {
-    requestStop(signal == SIGINT ? StopReason::Interrupt : StopReason::Terminate);
+    if (signal == kArmSignal)
+        armStopHook();
+    else
+        requestStop(signal == SIGINT ? StopReason::Interrupt : StopReason::Terminate);
 }
 
 // Ends the process with one line, without the main thread, which is stuck: what the game
@@ -73,11 +80,12 @@ void installHandler(int signal, struct sigaction& previous) {
 }
 }  // namespace
 
-RunWatchdog::RunWatchdog(const WatchdogLimits& limits) {
+RunWatchdog::RunWatchdog(const WatchdogLimits& limits) : mainThread_(pthread_self()) {
     resetStopState();
     setScriptCallLimits(limits.callNs, limits.exitCallNs);
     installHandler(SIGINT, previousInterrupt_);
     installHandler(SIGTERM, previousTerminate_);
+    installHandler(kArmSignal, previousArm_);
     thread_ = std::thread(&RunWatchdog::watch, this);
 }
 
@@ -90,6 +98,7 @@ RunWatchdog::~RunWatchdog() {
     thread_.join();
     sigaction(SIGINT, &previousInterrupt_, nullptr);
     sigaction(SIGTERM, &previousTerminate_, nullptr);
+    sigaction(kArmSignal, &previousArm_, nullptr);
 }
 
 void RunWatchdog::watch() {
@@ -106,6 +115,9 @@ void RunWatchdog::look(int64_t now) {
     if (limit > 0 && elapsed > limit && scriptStopReason() == StopReason::None)
         stopScript(StopReason::Timeout, limit);
     if (elapsed > kBusyNs && busyPumpInstalled()) requestBusyPump();
+    // The main thread runs unhooked until armed; arming again and again is harmless, and
+    // covers an arm that the hook undid as it found nothing to do.
+    if (stopNeedsAttention()) pthread_kill(mainThread_, kArmSignal);
     const StopReason stopped = scriptStopReason();
     if (stopped == StopReason::None) return;
     const int64_t grace = limit > 0 ? std::min(limit, kLongestGraceNs) : kLongestGraceNs;

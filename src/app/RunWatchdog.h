@@ -1,8 +1,9 @@
 // What keeps a native run stoppable for its whole length: SIGINT and SIGTERM become stop
 // requests, and a watchdog thread stops a script call that runs past its limit, asks for
-// the window's events to be read while a call is busy, and ends the process at once when
-// stopped code cannot be interrupted (a finaliser, a long library call) or a second signal
-// comes.
+// the window's events to be read while a call is busy, arms the script hook on the main
+// thread (with SIGURG) whenever the stop state needs it, and ends the process at once
+// when stopped code cannot be interrupted (a finaliser, a long library call) or a second
+// signal comes.
 #pragma once
 
 #include <condition_variable>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+
+#include <pthread.h>
 
 struct WatchdogLimits {
     int64_t callNs = 0;      // The longest a script call may run (0: no limit).
@@ -34,5 +37,7 @@ class RunWatchdog {
     bool done_ = false;
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
+    struct sigaction previousArm_ {};
+    pthread_t mainThread_;
     std::thread thread_;
 };

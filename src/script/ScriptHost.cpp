@@ -273,8 +273,10 @@ ScriptHost::~ScriptHost() {
     // it comes first, while every table they reach still exists. What they create is
     // freed below with the rest.
     if (luaState) {
+        forgetStopHook();
         GameCall finalisers(luaState);
         closeLimitedLuaState(luaState);
+        tellStopOnce();
     }
     luaState = nullptr;
     settingsFile.reset();

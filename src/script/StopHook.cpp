@@ -1,7 +1,9 @@
-// The stop hook and the line that says why a game was stopped. The hook's common path is
-// one relaxed atomic load; everything else runs only while the stop state asks for it.
+// The stop hook, the hooked coroutine functions and the line that says why a game was
+// stopped. The hook's common path is one relaxed atomic load; everything else runs only
+// while the stop state asks for it.
 #include "script/StopHook.h"
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -12,8 +14,8 @@
 #include "script/ScriptErrors.h"
 
 namespace {
-// Instructions between two looks: a few microseconds of script, so a stop takes effect at
-// once, and the look costs nothing measurable.
+// Instructions between two looks of a coroutine: a few microseconds of script, so a stop
+// takes effect at once.
 constexpr int kInstructionsPerCheck = 1000;
 
 // Where the code was when it was stopped ("[string "MAIN.ZEM"]:3"); empty before.
@@ -38,11 +40,11 @@ const char* shortReason(StopReason reason) {
     return "?";
 }
 
-void stopHook(lua_State* L, lua_Debug* ar) {
-    if (!stopNeedsAttention()) return;
-    if (takeBusyPump()) runBusyPump();
-    const StopReason reason = scriptStopReason();
-    if (reason == StopReason::None) return;
+std::atomic<lua_State*> armTarget{nullptr};
+
+void stopHook(lua_State* L, lua_Debug* ar);
+
+[[noreturn]] void raiseStop(lua_State* L, lua_Debug* ar, StopReason reason) {
     if (stoppedAt[0] == '\0' && lua_getinfo(L, "Sl", ar))
         std::snprintf(stoppedAt, sizeof stoppedAt, "%s:%d", ar->short_src, ar->currentline);
     // From now on this thread looks at every instruction: the code after a pcall that
@@ -50,6 +52,57 @@ void stopHook(lua_State* L, lua_Debug* ar) {
     lua_sethook(L, stopHook, LUA_MASKCOUNT, 1);
     lua_pushfstring(L, "%s: stopped (%s)", stoppedAt, shortReason(reason));
     lua_error(L);
+    __builtin_unreachable();
+}
+
+void stopHook(lua_State* L, lua_Debug* ar) {
+    if (stopNeedsAttention()) {
+        if (takeBusyPump()) runBusyPump();
+        const StopReason reason = scriptStopReason();
+        if (reason != StopReason::None) raiseStop(L, ar, reason);
+    }
+    // Nothing to stop: the main thread goes back to running unhooked (the watchdog arms
+    // it again while attention is needed); a coroutine keeps its periodic look.
+    if (L == armTarget.load(std::memory_order_relaxed)) lua_sethook(L, nullptr, 0, 0);
+}
+
+// coroutine.create as the library has it, with the new coroutine hooked. The argument
+// check raises the library's own error, so a game sees the same message as before.
+int hookedCreate(lua_State* L) {
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_State* coroutine = lua_newthread(L);
+    lua_pushvalue(L, 1);
+    lua_xmove(L, coroutine, 1);
+    lua_sethook(coroutine, stopHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+    return 1;
+}
+
+// coroutine.wrap: the library's wrap (upvalue 1) makes the function, which holds its
+// coroutine as its own upvalue 1; that coroutine is hooked.
+int hookedWrap(lua_State* L) {
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    if (lua_getupvalue(L, -1, 1)) {
+        if (lua_State* coroutine = lua_tothread(L, -1))
+            lua_sethook(coroutine, stopHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+        lua_pop(L, 1);
+    }
+    return 1;
+}
+
+int wrapCoroutineFunctions(lua_State* L) {
+    lua_getglobal(L, "coroutine");
+    if (!lua_istable(L, -1)) return 0;
+    lua_pushcfunction(L, hookedCreate);
+    lua_setfield(L, -2, "create");
+    lua_getfield(L, -1, "wrap");
+    if (lua_iscfunction(L, -1)) {
+        lua_pushcclosure(L, hookedWrap, 1);
+        lua_setfield(L, -2, "wrap");
+    }
+    return 0;
 }
 
 // The line that says what happened, with the place when the hook found the code running.
@@ -89,7 +142,17 @@ void formatStopLine(char* line, size_t size, StopReason reason, const char* wher
 void installStopHook(lua_State* L) {
     stoppedAt[0] = '\0';
     told = false;
-    lua_sethook(L, stopHook, LUA_MASKCOUNT, kInstructionsPerCheck);
+    if (lua_cpcall(L, wrapCoroutineFunctions, nullptr) != 0) lua_pop(L, 1);
+    armTarget.store(L);
+}
+
+void forgetStopHook() {
+    armTarget.store(nullptr);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void armStopHook() noexcept {
+    if (lua_State* L = armTarget.load()) lua_sethook(L, stopHook, LUA_MASKCOUNT, 1);
 }
 
 void tellStopOnce() {
