@@ -5,7 +5,8 @@ const char* const kZemUsage =
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]\n"
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]\n"
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua]\n"
+    "           [--frame-timeout SECONDS] [--memory MIB] [GAME_DIR]\n"
     "       zem --help | --version\n";
 
 const char* const kZemOptions =
@@ -30,9 +31,17 @@ const char* const kZemOptions =
     "  --screenshot-key f12  F12 saves screenshots too (PrintScreen always does)\n"
     "  --unsafe-lua          give the game Lua's unrestricted library (native code,\n"
     "                        files anywhere); only for games you trust\n"
+    "  --frame-timeout SECONDS\n"
+    "                        stop a script call (the main chunk, a callback) that runs\n"
+    "                        longer: default 10 headless, none in a window; 0 for none\n"
+    "  --memory MIB          the memory the game's scripts may hold (default 1024)\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "\n"
-    "Exit code: 0 after a run whose main script loaded, 1 when the game could not start,\n"
-    "2 for a bad command line or a file that cannot be read or written, 255 when there\n"
-    "is no display, the window cannot be made, or zem.ini asks for an impossible screen.\n";
+    "Ctrl+C, SIGTERM, closing the window or the time limit stop even a game stuck in a\n"
+    "loop, with a line saying where; a second signal ends the run at once.\n"
+    "\n"
+    "Exit code: 0 after a run whose main script loaded, 1 when the game could not start\n"
+    "or kept running out of memory, 2 for a bad command line or a file that cannot be\n"
+    "read or written, 255 when there is no display, the window cannot be made, or zem.ini\n"
+    "asks for an impossible screen.\n";

@@ -16,6 +16,9 @@ constexpr auto kTick = std::chrono::milliseconds(20);
 // A call busy this long has the window's events read from inside it, so that closing
 // the window is seen.
 constexpr int64_t kBusyNs = 100'000'000;
+// How long a call may go on after a stop was asked for before it is stopped: a healthy
+// game's call has returned by then, and its onquit runs.
+constexpr int64_t kPromptNs = 100'000'000;
 // How long stopped code gets to notice before the process ends without it.
 constexpr int64_t kLongestGraceNs = 2'000'000'000;
 
@@ -114,6 +117,10 @@ void RunWatchdog::look(int64_t now) {
     const int64_t limit = scriptCallLimitNs();
     if (limit > 0 && elapsed > limit && scriptStopReason() == StopReason::None)
         stopScript(StopReason::Timeout, limit);
+    int64_t askedAt = 0;
+    const StopReason asked = pendingStop(askedAt);
+    if (asked != StopReason::None && now - std::max(askedAt, start) > kPromptNs)
+        stopScript(asked);
     if (elapsed > kBusyNs && busyPumpInstalled()) requestBusyPump();
     // The main thread runs unhooked until armed; arming again and again is harmless, and
     // covers an arm that the hook undid as it found nothing to do.

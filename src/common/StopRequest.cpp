@@ -10,6 +10,7 @@ std::atomic<bool> attention{false};
 
 namespace {
 std::atomic<int> pending{0};
+std::atomic<int64_t> pendingSince{0};
 std::atomic<int> stopReason{0};
 std::atomic<bool> callActive{false};
 int callDepth = 0;  // Main thread only.
@@ -48,12 +49,18 @@ void stopScript(StopReason reason, int64_t elapsedNs) noexcept {
 void requestStop(StopReason reason) noexcept {
     if (reason == StopReason::Interrupt || reason == StopReason::Terminate) ++signalStops;
     int none = 0;
+    if (pending.load() == 0) pendingSince.store(steadyNowNs());
     pending.compare_exchange_strong(none, static_cast<int>(reason));
-    if (callActive.load()) stopScript(reason);
 }
 
 StopReason takePendingStop() noexcept {
     return static_cast<StopReason>(pending.exchange(0));
+}
+
+StopReason pendingStop(int64_t& sinceNs) noexcept {
+    const StopReason reason = static_cast<StopReason>(pending.load());
+    sinceNs = pendingSince.load();
+    return reason;
 }
 
 void beginScriptCall() noexcept {
@@ -62,8 +69,6 @@ void beginScriptCall() noexcept {
         callStart.store(steadyNowNs());
         callActive.store(true);
     }
-    // A request that came just before the call, with nobody yet acting on it, stops it.
-    if (const int asked = pending.load(); asked != 0) stopScript(static_cast<StopReason>(asked));
 }
 
 void endScriptCall() noexcept {

@@ -16,15 +16,16 @@ enum class StopReason : int {
     Memory,        // The game's scripts ran out of memory again and again.
 };
 
-// Asks the run to end. While a script call runs, that call is stopped as well (the script
-// hook raises an error in it); otherwise the loop ends the run at its next step, as a
-// closed window does.
+// Asks the run to end: the loop ends it at its next step, as a closed window does. A
+// script call that does not return promptly meanwhile is stopped (the watchdog sees to it).
 void requestStop(StopReason reason) noexcept;
 // The request the loop has not acted on yet, cleared by taking it; None when there is none.
 StopReason takePendingStop() noexcept;
+// The same without taking it, with the time it was made (steady nanoseconds).
+StopReason pendingStop(int64_t& sinceNs) noexcept;
 
-// Brackets every call into the game's code (main chunk, callbacks, finalisers at exit):
-// a request arriving during it stops it, and the watchdog measures how long it runs.
+// Brackets every call into the game's code (main chunk, callbacks, finalisers at exit), so
+// that the watchdog can tell how long it runs.
 void beginScriptCall() noexcept;
 void endScriptCall() noexcept;
 // Whether a call is in progress, and since when (steady nanoseconds) when it is.

@@ -34,7 +34,8 @@ const std::vector<std::string> kUsageLines = {
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]",
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
-    "           [--screenshot-key printscreen|f12] [--unsafe-lua] [GAME_DIR]",
+    "           [--screenshot-key printscreen|f12] [--unsafe-lua]",
+    "           [--frame-timeout SECONDS] [--memory MIB] [GAME_DIR]",
     "       zem --help | --version",
 };
 
