@@ -16,6 +16,7 @@
 #include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "framework/Display.h"
+#include "graphics/ImageBudget.h"
 #include "script/LuaMemory.h"
 #include "script/LuaSandbox.h"
 #include "script/Report.h"
@@ -468,6 +469,7 @@ void ScriptHost::releaseImage(int index) {
     if (freed && frameworkDisplay && frameworkDisplay->renderTarget() == freed) {
         frameworkDisplay->setRenderTarget(nullptr);
     }
+    if (freed) imageBudget().release(freed->memoryBytes());
     images.destroy(index);
     if (index != renderTargetIndex) return;
     renderTargetIndex = -1;
