@@ -117,8 +117,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             std::string n;
             if (!value(n)) return false;
             if (!parseSeconds(n, out.frameTimeout)) {
-                error = "--frame-timeout needs seconds from 0 (no limit) to 86400, not '" + n +
-                        "'";
+                error = "--frame-timeout needs seconds from 0 (no limit) to 86400, not '" + n + "'";
                 return false;
             }
         } else if (a == "--memory") {

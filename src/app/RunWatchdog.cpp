@@ -119,8 +119,7 @@ void RunWatchdog::look(int64_t now) {
         stopScript(StopReason::Timeout, limit);
     int64_t askedAt = 0;
     const StopReason asked = pendingStop(askedAt);
-    if (asked != StopReason::None && now - std::max(askedAt, start) > kPromptNs)
-        stopScript(asked);
+    if (asked != StopReason::None && now - std::max(askedAt, start) > kPromptNs) stopScript(asked);
     if (elapsed > kBusyNs && busyPumpInstalled()) requestBusyPump();
     // The main thread runs unhooked until armed; arming again and again is harmless, and
     // covers an arm that the hook undid as it found nothing to do.

@@ -72,8 +72,7 @@ void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
 
 // As luaL_newstate's panic function: the message, then Lua ends the process.
 int panic(lua_State* L) {
-    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
-                 lua_tostring(L, -1));
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
     return 0;
 }
 }  // namespace

@@ -48,7 +48,8 @@ TEST(RunawayGame, PastTheTimeLimitItStopsWhereverItLoops) {
         {"the main chunk", "local n = 0\nwhile true do n = n + 1 end\n", "", 1, ranTooLong(2)},
         {"onmainloop", "function onmainloop()\n  while true do end\nend\n", "", 0, ranTooLong(2)},
         {"a coroutine",
-         "function onmainloop()\n  coroutine.wrap(function()\n    while true do end\n  end)()\nend\n",
+         "function onmainloop()\n  coroutine.wrap(function()\n    while true do end\n  "
+         "end)()\nend\n",
          "", 0, ranTooLong(3)},
         {"pcall around the loop, again and again",
          "function onmainloop()\n  while true do\n    pcall(function() while true do end end)\n"
@@ -59,17 +60,20 @@ TEST(RunawayGame, PastTheTimeLimitItStopsWhereverItLoops) {
          "    coroutine.resume(coroutine.create(function() while true do end end))\n"
          "  end\nend\n",
          "", 0, ranTooLong(3)},
-        {"an input callback", "function onmainloop() end\nfunction onbuttondown()\n"
+        {"an input callback",
+         "function onmainloop() end\nfunction onbuttondown()\n"
          "  while true do end\nend\n",
          "3 keydown 13\n", 0, ranTooLong(3)},
-        {"onquit", "function onmainloop() end\nfunction onquit()\n  while true do end\nend\n", "",
-         0, ranTooLong(3)},
+        {"onquit after a close event",
+         "function onmainloop() end\nfunction onquit()\n  while true do end\nend\n", "3 close\n", 0,
+         ranTooLong(3)},
         {"a coroutine in a finaliser at exit",
          "u = newproxy(true)\ngetmetatable(u).__gc = function()\n"
          "  coroutine.wrap(function() while true do end end)()\nend\nfunction onmainloop() end\n",
          "", 0, ranTooLong(3)},
         // Lua runs finalisers without hooks: the process ends without the main thread.
-        {"a finaliser at exit", "u = newproxy(true)\ngetmetatable(u).__gc = function()\n"
+        {"a finaliser at exit",
+         "u = newproxy(true)\ngetmetatable(u).__gc = function()\n"
          "  while true do end\nend\nfunction onmainloop() end\n",
          "", 0, kForcedAtExit},
         {"an error handler",
@@ -94,12 +98,11 @@ TEST(RunawayGame, PastTheTimeLimitItStopsWhereverItLoops) {
 
 TEST(RunawayGame, WhatAStoppedGameSavedIsKeptAndItsOnquitSkipped) {
     TempDir dir;
-    layGame(dir,
-            "openconfig('save') writeconfigstring('s', 'k', 'v')\n" + mark("log") +
-                "\nfunction onquit() " + mark("quit") +
-                " end\nfunction onmainloop()\n  while true do end\nend\n");
-    const ProgramResult r = runProgram(
-        "zem", {"--headless", "--frames", "4", "--frame-timeout", "0.2", dir.path()});
+    layGame(dir, "openconfig('save') writeconfigstring('s', 'k', 'v')\n" + mark("log") +
+                     "\nfunction onquit() " + mark("quit") +
+                     " end\nfunction onmainloop()\n  while true do end\nend\n");
+    const ProgramResult r =
+        runProgram("zem", {"--headless", "--frames", "4", "--frame-timeout", "0.2", dir.path()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.errLines(), std::vector<std::string>{"zem: stopped: main.zem:5 ran for 0.2 s "
                                                      "without returning"});
@@ -119,18 +122,31 @@ TEST(RunawayGame, SignalsStopItAndEndTheRun) {
     };
     const std::string quit = "function onquit() " + mark("quit") + " end\n";
     const Case cases[] = {
-        {"SIGINT in the main chunk", quit + mark("ready") + "\nwhile true do end\n", {SIGINT}, 1,
-         "zem: stopped: main.zem:3 was running when SIGINT (Ctrl+C) came", false},
+        {"SIGINT in the main chunk",
+         quit + mark("ready") + "\nwhile true do end\n",
+         {SIGINT},
+         1,
+         "zem: stopped: main.zem:3 was running when SIGINT (Ctrl+C) came",
+         false},
         {"SIGTERM in a coroutine",
          quit + "function onmainloop()\n  coroutine.wrap(function()\n    " + mark("ready") +
              "\n    while true do end\n  end)()\nend\n",
-         {SIGTERM}, 0, "zem: stopped: main.zem:5 was running when SIGTERM came", false},
-        {"SIGTERM between frames", quit + "function onmainloop() " + mark("ready") + " end\n",
-         {SIGTERM}, 0, "zem: stopped by SIGTERM", true},
+         {SIGTERM},
+         0,
+         "zem: stopped: main.zem:5 was running when SIGTERM came",
+         false},
+        {"SIGTERM between frames",
+         quit + "function onmainloop() " + mark("ready") + " end\n",
+         {SIGTERM},
+         0,
+         "zem: stopped by SIGTERM",
+         true},
         {"two signals while a finaliser at exit cannot be interrupted",
          "u = newproxy(true)\ngetmetatable(u).__gc = function()\n  " + mark("ready") +
              "\n  while true do end\nend\nfunction onmainloop() end\n",
-         {SIGINT, SIGTERM}, 0, "zem: stopped at once: a second signal came before the run could end",
+         {SIGINT, SIGTERM},
+         0,
+         "zem: stopped at once: a second signal came before the run could end",
          false},
     };
     for (const Case& c : cases) {
@@ -138,8 +154,8 @@ TEST(RunawayGame, SignalsStopItAndEndTheRun) {
         TempDir dir;
         layGame(dir, c.main);
         const bool atExit = c.signals.size() > 1;
-        ChildProcess zem({ZEM_BINARY_DIR "/zem", "--headless", "--frames", atExit ? "3" : "100000000",
-                          dir.path()},
+        ChildProcess zem({ZEM_BINARY_DIR "/zem", "--headless", "--frames",
+                          atExit ? "3" : "100000000", dir.path()},
                          dir.path() + "stderr.txt");
         ASSERT_TRUE(zem.started());
         ASSERT_TRUE(waitFor([&] { return dir.exists("userdata/ready.zemff"); }));

@@ -70,7 +70,8 @@ TEST(EventScript, LoadRefusesWhatCannotBeAnEventsFileAsItReads) {
     };
     const Case cases[] = {
         {dir.path() + "longest.txt", EventScript::kMaxFileBytes, ""},
-        {dir.path() + "long.txt", EventScript::kMaxFileBytes, "long.txt line 2: longer than 4096 bytes"},
+        {dir.path() + "long.txt", EventScript::kMaxFileBytes,
+         "long.txt line 2: longer than 4096 bytes"},
         {"/dev/zero", EventScript::kMaxFileBytes, "/dev/zero line 1: longer than 4096 bytes"},
         {dir.path(), EventScript::kMaxFileBytes, " is a folder, not a file"},
         {dir.path() + "big.txt", 512, " is larger than 0 MiB"},

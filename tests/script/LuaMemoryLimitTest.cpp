@@ -48,11 +48,15 @@ TEST(LuaMemoryLimit, PastTheLimitTheScriptFailsAndAGameThatKeepsFailingIsStopped
         int exitCode;
         std::vector<std::string> lines;
     };
-    const std::string kept = "zem: stopped: the game's scripts kept running out of memory (the "
-                             "limit is 32 MiB; zem --memory MiB sets it)";
+    const std::string kept =
+        "zem: stopped: the game's scripts kept running out of memory (the "
+        "limit is 32 MiB; zem --memory MiB sets it)";
     const Case cases[] = {
         {"the main chunk grows a table, at the default limit",
-         kMib + "local t = {}\nwhile true do " + kGrow + " end\n", {}, 1, {limitLine(1024)}},
+         kMib + "local t = {}\nwhile true do " + kGrow + " end\n",
+         {},
+         1,
+         {limitLine(1024)}},
         {"every frame runs out",
          kMib + "t = {}\nfunction onmainloop() while true do " + kGrow + " end end\n",
          {"--memory", "32"},
@@ -93,8 +97,8 @@ TEST(LuaMemoryLimit, TheScriptMayCatchTheFailureAndGoOn) {
         "function onmainloop() addconsole('T:frame ' .. #string.rep('y', 1000)) end\n");
     const RunResult r = game.run(3, "", {"--memory", "32"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.startingWith("T:"),
-              (std::vector<std::string>{"T:false not enough memory", "T:frame 1000", "T:frame 1000"}));
+    EXPECT_EQ(r.startingWith("T:"), (std::vector<std::string>{"T:false not enough memory",
+                                                              "T:frame 1000", "T:frame 1000"}));
 }
 
 // An address-space limit cannot be combined with the sanitizers' shadow memory.
@@ -105,7 +109,8 @@ constexpr bool kAddressLimitWorks = true;
 #endif
 
 TEST(LuaMemoryLimit, MemoryThatReallyRunsOutEndsTheRunWithItsLine) {
-    if (!kAddressLimitWorks) GTEST_SKIP() << "an address-space limit needs a build without sanitizers";
+    if (!kAddressLimitWorks)
+        GTEST_SKIP() << "an address-space limit needs a build without sanitizers";
     TempDir dir;
     // Small tables in a global, so that nothing is garbage when memory runs out and the
     // report needs the reserve.
