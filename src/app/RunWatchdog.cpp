@@ -99,6 +99,7 @@ RunWatchdog::~RunWatchdog() {
     }
     wake_.notify_one();
     thread_.join();
+    resetStopState();  // What stopped this run does not reach the next.
     sigaction(SIGINT, &previousInterrupt_, nullptr);
     sigaction(SIGTERM, &previousTerminate_, nullptr);
     sigaction(kArmSignal, &previousArm_, nullptr);

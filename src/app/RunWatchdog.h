@@ -23,7 +23,7 @@ class RunWatchdog {
   public:
     // Resets the stop state, installs the signal handlers and starts the thread.
     explicit RunWatchdog(const WatchdogLimits& limits);
-    // Stops the thread and puts the previous signal handlers back.
+    // Stops the thread, puts the previous signal handlers back and forgets the stop state.
     ~RunWatchdog();
     RunWatchdog(const RunWatchdog&) = delete;
     RunWatchdog& operator=(const RunWatchdog&) = delete;

@@ -191,8 +191,8 @@ bool isMemoryError(lua_State* L, int status, const MemoryCallOutcome& memory) {
 }
 
 // One stretch of the game's code run by the host (the main chunk, a callback, the
-// finalisers at the end): a stop asked for meanwhile stops it, and its memory failures
-// are counted. `finish` takes what memory did; after a failure the garbage is collected
+// finalisers at the end): the watchdog times it and stops it when it runs too long or does
+// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes what memory did; after a failure the garbage is collected
 // at once (Lua 5.1 does not before it fails), so that the failure can be reported and
 // the next call finds the memory that was only waiting to be freed.
 class GameCall {
