@@ -28,11 +28,20 @@ std::string mark(const std::string& name) {
     return "local f = openfile('" + name + "', 'w') writefile(f, 'x') closefile(f) ";
 }
 
+// ThreadSanitizer holds a signal back until the thread it came to calls into the C
+// library, which code stuck in a Lua loop never does: the stop never arrives there.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_WITHOUT_ASYNC_SIGNALS() GTEST_SKIP() << "signals wait for a library call under TSan"
+#else
+#define SKIP_WITHOUT_ASYNC_SIGNALS() static_cast<void>(0)
+#endif
+
 const std::string kForcedAtExit =
     "zem: stopped at once: the game's code ran for 0.2 s without returning, at exit, in code "
     "that cannot be interrupted (a finaliser, an error handler or a long library call)";
 
 TEST(RunawayGame, PastTheTimeLimitItStopsWhereverItLoops) {
+    SKIP_WITHOUT_ASYNC_SIGNALS();
     struct Case {
         const char* name;
         std::string main;
@@ -97,6 +106,7 @@ TEST(RunawayGame, PastTheTimeLimitItStopsWhereverItLoops) {
 }
 
 TEST(RunawayGame, WhatAStoppedGameSavedIsKeptAndItsOnquitSkipped) {
+    SKIP_WITHOUT_ASYNC_SIGNALS();
     TempDir dir;
     layGame(dir, "openconfig('save') writeconfigstring('s', 'k', 'v')\n" + mark("log") +
                      "\nfunction onquit() " + mark("quit") +
@@ -112,6 +122,7 @@ TEST(RunawayGame, WhatAStoppedGameSavedIsKeptAndItsOnquitSkipped) {
 }
 
 TEST(RunawayGame, SignalsStopItAndEndTheRun) {
+    SKIP_WITHOUT_ASYNC_SIGNALS();
     struct Case {
         const char* name;
         std::string main;
@@ -167,6 +178,7 @@ TEST(RunawayGame, SignalsStopItAndEndTheRun) {
 }
 
 TEST(RunawayGame, ClosingTheWindowStopsABusyScript) {
+    SKIP_WITHOUT_ASYNC_SIGNALS();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     TestGame game;
