@@ -6,8 +6,15 @@
 #include <cstdio>
 
 #include "common/Clock.h"
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "raster/PngWriter.h"
+
+namespace {
+void pumpWindow(void* window) {
+    static_cast<Window*>(window)->pumpWhileBusy();
+}
+}  // namespace
 
 int Game::run(Window& window, const WaitUntil& waitUntil) {
     const int startCode = start(window);
@@ -35,12 +42,13 @@ int Game::start(Window& window) {
     frameNumber_ = 0;
     frameWaitOwed_ = false;
     endAfterWait_ = false;
+    setBusyPump(pumpWindow, &window);
     if (!onStart()) shutdown();
     return 0;
 }
 
 StepResult Game::step() {
-    if (!running_) return {};
+    if (!running_ || stopAsked()) return {};
     if (frameWaitOwed_) {
         frameWaitOwed_ = false;
         frameTimer_.frameBegins();
@@ -52,7 +60,7 @@ StepResult Game::step() {
         // Window input arrives before the frame that comes next.
         if (running_) dispatch(frameNumber_ + 1, event);
     });
-    if (!running_) return {};
+    if (!running_ || stopAsked()) return {};
     if (!window_->isActive()) {
         window_->waitEvents();
         return {true, millisecondClock()};
@@ -62,27 +70,43 @@ StepResult Game::step() {
         if (!running_) break;
         dispatch(frameNumber_, event);
     }
-    if (!running_) return {};
+    if (!running_ || stopAsked()) return {};
     onFrame();
-    if (!running_) return {};
+    if (!running_ || stopAsked()) return {};
     if (frameLimit_ != 0 && frameNumber_ >= frameLimit_) endAfterWait_ = true;
     frameWaitOwed_ = true;
     return {true, frameTimer_.due()};
 }
 
 int Game::finish() {
+    setBusyPump(nullptr, nullptr);
     window_ = nullptr;
     return takeRunStatus();
+}
+
+bool Game::stopAsked() {
+    const StopReason pending = takePendingStop();
+    const bool stopped = scriptStopReason() != StopReason::None;
+    if (pending == StopReason::None && !stopped) return false;
+    // A stopped script has said why; a signal between frames is told here.
+    if (!stopped && signalName(pending)) tellUser("stopped by %s", signalName(pending));
+    shutdown();
+    return true;
 }
 
 void Game::shutdown() {
     if (!running_) return;
     running_ = false;
+    // What ends the run now is this shutdown: a request that came before it is done with,
+    // and onquit runs under the limit of a run that is ending.
+    takePendingStop();
+    noteRunEnding();
     if (!screenshotPath_.empty() && display_ &&
         !writePng(screenshotPath_, display_->backBuffer())) {
         tellFailure(ExitCode::BadRequest, "cannot write screenshot %s", screenshotPath_.c_str());
     }
     onEnd();
+    setBusyPump(nullptr, nullptr);  // No more script runs while the window goes.
     display_.reset();
     if (window_) window_->destroy();
 }

@@ -1,6 +1,7 @@
 // The run every platform shares: set-up, the loop with the platform's wait, exit status.
 #include "game/GameRun.h"
 
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 
 GameRun::GameRun(Platform& platform, RunRequest request)
@@ -28,7 +29,9 @@ int GameRun::prepare() {
 }
 
 int GameRun::finish(int loopStatus) {
-    if (loopStatus == 0 && app_->startFailed()) return exitStatus(ExitCode::CannotStart);
+    // A game stopped for running out of memory again and again could not go on either.
+    const bool failed = app_->startFailed() || scriptStopReason() == StopReason::Memory;
+    if (loopStatus == 0 && failed) return exitStatus(ExitCode::CannotStart);
     return loopStatus;
 }
 

@@ -1,7 +1,7 @@
 // Watches a game's source folder for edits: the platform's folder watch on the folder
 // and its subfolders, or, where the platform has none, a look at every file's size and
-// time four times a second. Checking never blocks; a burst of writes settles before it is reported, so
-// that one save by an editor is one change.
+// time four times a second. Checking never blocks; a burst of writes settles before it is reported,
+// so that one save by an editor is one change.
 #pragma once
 
 #include <chrono>
@@ -41,7 +41,7 @@ class SourceWatcher {
 
     std::string folder_;
     std::unique_ptr<FolderWatch> watch_;
-    Snapshot files_;                      // Polling: what the last look found.
+    Snapshot files_;  // Polling: what the last look found.
     Clock::time_point lastPoll_{};
     bool pending_ = false;
     Clock::time_point lastChange_{};

@@ -1,6 +1,6 @@
 // The source watcher in both of its ways (the platform's inotify watch, and polling
-// where a platform has no watch): a saved file, a file in a new subfolder and a removed file are each seen,
-// and one save by an editor, in several steps, is one change.
+// where a platform has no watch): a saved file, a file in a new subfolder and a removed file are
+// each seen, and one save by an editor, in several steps, is one change.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,8 +4,8 @@
 // and program runs.
 #pragma once
 
-#include "platform/posix/PosixPlatform.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/posix/PosixPlatform.h"
 
 class HeadlessPlatform : public PosixPlatform {
   public:
