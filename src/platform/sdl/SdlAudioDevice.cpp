@@ -2,6 +2,8 @@
 // hardware's), its callback handing each buffer to the sound system's pull.
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/sdl/AlsaQuiet.h"
@@ -39,7 +41,7 @@ bool SdlAudioDevice::open(const OutputFormat& format, Pull pull, void* user) {
     return true;
 }
 
-void SdlAudioDevice::callback(void* self, Uint8* stream, int length) {
+void SdlAudioDevice::callback(void* self, uint8_t* stream, int length) {
     const auto* device = static_cast<SdlAudioDevice*>(self);
     device->pull_(device->user_, stream, static_cast<size_t>(std::max(length, 0)));
 }

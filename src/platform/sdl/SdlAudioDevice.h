@@ -2,7 +2,7 @@
 // thread, in buffers of about 20 ms.
 #pragma once
 
-#include <SDL.h>
+#include <cstdint>
 
 #include "audio/AudioDevice.h"
 
@@ -13,9 +13,9 @@ class SdlAudioDevice : public AudioDevice {
     void close() override;
 
   private:
-    static void callback(void* self, Uint8* stream, int length);
+    static void callback(void* self, uint8_t* stream, int length);
 
-    SDL_AudioDeviceID device_ = 0;
+    uint32_t device_ = 0;  // SDL's device id; 0: closed.
     Pull pull_ = nullptr;
     void* user_ = nullptr;
 };
