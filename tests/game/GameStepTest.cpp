@@ -148,6 +148,11 @@ struct SleepCall {
 };
 std::vector<SleepCall> sleepCalls;
 int interruptions = 0;
+int64_t monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 int recordSleep(clockid_t clock, int flags, const timespec* deadline, timespec*) {
     sleepCalls.push_back({clock, flags, *deadline});
     return interruptions-- > 0 ? EINTR : 0;
@@ -161,24 +166,25 @@ TEST(GameStep, TheSystemClockSleepsOnceUntilTheDeadline) {
         int interrupted;
         size_t calls;
     };
-    for (const Case c : {Case{16, 0, 1}, Case{16, 2, 3}, Case{0, 0, 0}, Case{-5, 0, 0}}) {
+    // A second ahead: the sleep is only recorded, and no stall makes the deadline pass.
+    for (const Case c : {Case{1000, 0, 1}, Case{1000, 2, 3}, Case{0, 0, 0}, Case{-5, 0, 0}}) {
         SCOPED_TRACE(c.ahead);
         sleepCalls.clear();
         interruptions = c.interrupted;
-        timespec before{};
-        clock_gettime(CLOCK_MONOTONIC, &before);
+        const int64_t before = monotonicMs();
         const uint32_t now = clock.nowMs();
         clock.sleepUntilMs(now + static_cast<uint32_t>(c.ahead));
+        const int64_t after = monotonicMs();
         ASSERT_EQ(sleepCalls.size(), c.calls);
         for (const SleepCall& call : sleepCalls) {
             EXPECT_EQ(call.clock, CLOCK_MONOTONIC);
             EXPECT_EQ(call.flags, TIMER_ABSTIME);
             EXPECT_EQ(call.deadline.tv_nsec % 1000000, 0) << "a whole millisecond";
-            const int64_t deadlineMs =
+            // The millisecond `ahead` after the reading, which came between these two.
+            const int64_t deadline =
                 int64_t{call.deadline.tv_sec} * 1000 + call.deadline.tv_nsec / 1000000;
-            const int64_t beforeMs = int64_t{before.tv_sec} * 1000 + before.tv_nsec / 1000000;
-            EXPECT_GE(deadlineMs - beforeMs, c.ahead);
-            EXPECT_LE(deadlineMs - beforeMs, c.ahead + 1);
+            EXPECT_GE(deadline, before + c.ahead);
+            EXPECT_LE(deadline, after + c.ahead);
         }
     }
 }
