@@ -16,9 +16,9 @@
 #include "common/LogSink.h"
 #include "common/StopRequest.h"
 #include "common/UserMessage.h"
-#include "graphics/ImageBudget.h"
 #include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
+#include "graphics/ImageBudget.h"
 #include "script/LuaMemory.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
@@ -158,10 +158,9 @@ bool isMemoryError(lua_State* L, int status, const MemoryCallOutcome& memory) {
 
 // One stretch of the game's code run by the host (the main chunk, a callback, the
 // finalisers at the end): the watchdog times it and stops it when it runs too long or does
-// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes
-// what memory did; after a failure the garbage is collected at once (Lua 5.1 does not before it
-// fails), so that the failure can be reported and the next call finds the memory that was only
-// waiting to be freed.
+// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes what memory did; after a failure the garbage is collected
+// at once (Lua 5.1 does not before it fails), so that the failure can be reported and
+// the next call finds the memory that was only waiting to be freed.
 class GameCall {
   public:
     explicit GameCall(lua_State* L) : L_(L) {
