@@ -129,8 +129,7 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (e.name != name) continue;  // The earliest entry of a name is the one the runtime reads.
         std::vector<uint8_t> content;
         if (!entryContent(archive, e, content, error)) return fail(err, error);
-        const std::string_view bytes(reinterpret_cast<const char*>(content.data()),
-                                     content.size());
+        const std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
         if (!replaceFile(target, bytes)) return fail(err, "cannot write " + target);
         out << "extracted " << name << " (" << content.size() << " bytes) to " << target << "\n";
         return kOk;
