@@ -138,7 +138,7 @@ ChannelHandle Mixer::play(const Sound& sound) {
     c.samples = std::move(samples);
     c.position = 0;
     c.loop = sound.loop();
-    c.volume = sound.volume();
+    c.volume = kMaxVolume;
     c.paused = false;
     c.state = Channel::State::Playing;
     return handle;
@@ -174,7 +174,7 @@ ChannelHandle Mixer::play(const Module& module) {
     std::lock_guard lock(mutex_);
     channel->paused = false;
     channel->loop = module.loop();
-    channel->volume = module.volume();
+    channel->volume = kMaxVolume;
     channel->state = ready ? Channel::State::Playing : Channel::State::Free;
     return ready ? handle : kNoChannel;
 }

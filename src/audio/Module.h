@@ -1,5 +1,5 @@
 // A module of the sound system: a copy of a 31-sample MOD file (with its channel tag in
-// the player's spelling), a loop flag and a volume. Each play loads it into a player.
+// the player's spelling) and a loop flag. Each play loads it into a player.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,6 @@
 
 class Module {
   public:
-    static constexpr int kFullVolume = 64;
-
     Module() = default;
     virtual ~Module() = default;
     Module(const Module&) = delete;
@@ -29,7 +27,6 @@ class Module {
 
     void setLoop(bool loop) { loop_ = loop; }
     bool loop() const { return loop_; }
-    int volume() const { return volume_; }
 
   protected:
     void setFailure(const std::string& why) { failure_ = why; }
@@ -39,5 +36,4 @@ class Module {
     std::vector<uint8_t> bytes_;
     int channels_ = 0;
     bool loop_ = false;
-    int volume_ = kFullVolume;
 };

@@ -1,5 +1,5 @@
-// A sound effect of the sound system: decoded samples in the mixer's layout, a loop flag
-// and a volume. Voices share the samples, so a sound can go while its voices play out.
+// A sound effect of the sound system: decoded samples in the mixer's layout and a loop
+// flag. Voices share the samples, so a sound can go while its voices play out.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,6 @@
 
 class Sound {
   public:
-    static constexpr int kFullVolume = 64;
-
     Sound() = default;
     virtual ~Sound() = default;
     Sound(const Sound&) = delete;
@@ -30,7 +28,6 @@ class Sound {
     // Used by the next play.
     void setLoop(bool loop) { loop_ = loop; }
     bool loop() const { return loop_; }
-    int volume() const { return volume_; }
 
   protected:
     void setFailure(const std::string& why) { failure_ = why; }
@@ -39,5 +36,4 @@ class Sound {
     std::string failure_;
     std::shared_ptr<const PcmBuffer> samples_;
     bool loop_ = false;
-    int volume_ = kFullVolume;
 };

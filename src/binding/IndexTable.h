@@ -65,12 +65,6 @@ class IndexTable {
         slots_.shrink_to_fit();
     }
 
-    template <class F>
-    void forEachUsed(F&& f) const {
-        for (int i = 0; i < slotCount(); ++i)
-            if (used_[static_cast<size_t>(i)]) f(i, *slots_[static_cast<size_t>(i)]);
-    }
-
   private:
     std::vector<std::unique_ptr<T>> slots_;
     std::array<bool, N> used_{};
