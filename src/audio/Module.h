@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-class Module {
-  public:
-    Module() = default;
-    virtual ~Module() = default;
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
+#include "audio/Playable.h"
 
+class Module : public Playable {
+  public:
     // Keeps a copy of a 31-sample MOD whose channel tag gives at least one channel (one
     // with 1 to 32 channels must also parse), or of another format the player reads that
     // has channels. False (and nothing loaded) otherwise.
     bool loadModule(const uint8_t* data, size_t size);
     bool isLoaded() const { return !bytes_.empty(); }
-    // Why the last load failed, in words for the person running the game.
-    const std::string& failure() const { return failure_; }
     // The count the MOD tag gives, or the channels of another format's module.
     int channelCount() const { return channels_; }
     // True for a module of another format than MOD.
@@ -31,16 +26,8 @@ class Module {
     bool playable() const;
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-    void setLoop(bool loop) { loop_ = loop; }
-    bool loop() const { return loop_; }
-
-  protected:
-    void setFailure(const std::string& why) { failure_ = why; }
-
   private:
-    std::string failure_;
     std::vector<uint8_t> bytes_;
     int channels_ = 0;
     bool otherFormat_ = false;
-    bool loop_ = false;
 };
