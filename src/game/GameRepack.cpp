@@ -1,10 +1,11 @@
-// Running zempack on the source folder and swapping the new archive in.
+// Running zempack on the source folder through the platform's process start: it writes
+// the new archive over zem.dat through the one file replacement, so a failed pack leaves
+// the old archive.
 #include "game/GameRepack.h"
 
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 std::string archiveToolPath() {
@@ -41,15 +42,13 @@ std::string splitMessages(const std::string& messages, std::vector<std::string>&
 bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
                 ProcessStart* processes, std::string& error, std::vector<std::string>& warnings) {
     const std::string archive = gameFolder + "zem.dat";
-    const std::string fresh = archive + ".new";
     const std::string tool = archiveToolPath();
     // After "--" no path is taken for an option, whatever it starts with.
     const ProcessStart::Outcome outcome =
-        processes ? processes->run({tool, "create", "--game", sourceFolder, "--", fresh})
+        processes ? processes->run({tool, "create", "--game", sourceFolder, "--", archive})
                   : ProcessStart::Outcome{};
     const std::string failure = splitMessages(outcome.errors, warnings);
-    if (outcome.succeeded && std::rename(fresh.c_str(), archive.c_str()) == 0) return true;
-    std::remove(fresh.c_str());
+    if (outcome.succeeded) return true;
     error = !failure.empty() ? failure : !outcome.ran ? "cannot run " + tool : "packing failed";
     return false;
 }

@@ -1,15 +1,27 @@
-// Repacking through the platform's way of running programs: the tool is asked for the
-// new pack beside the old archive, which it replaces only when the tool succeeds; its
-// warnings and its error come back apart; a platform that cannot run programs (a
+// Repacking a watched game's source folder into its zem.dat: the archive takes the new
+// pack whole when the archive tool succeeds, and stays byte for byte when it fails, with
+// nothing left beside it either way; the tool runs through the platform's process start,
+// its warnings and its error come back apart, and a platform that cannot run programs (a
 // browser) keeps the old archive and says the tool cannot run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/GameRepack.h"
+#include "platform/posix/PosixProcesses.h"
 #include "support/TestGame.h"
+#include "tools/ZempackRun.h"
 
 namespace {
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 // Runs nothing: writes the pack it is asked for when told to succeed, and answers as told.
 class ScriptedProcesses : public ProcessStart {
   public:
@@ -24,7 +36,30 @@ class ScriptedProcesses : public ProcessStart {
         return answer;
     }
 };
-}  // namespace
+
+TEST(GameRepack, ReplacesTheArchiveOnlyWhenThePackSucceeds) {
+    TempDir dir;
+    dir.write("src/main.zem", "print 1");
+    dir.write("game/zem.dat", "old archive");
+    const std::string source = dir.path() + "src", game = dir.path() + "game/";
+    std::string error;
+    std::vector<std::string> warnings;
+    PosixProcesses processes;
+
+    ASSERT_TRUE(repackGame(source, game, &processes, error, warnings)) << error;
+    const std::vector<PackedEntry> entries = archiveEntries(game + "zem.dat");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "main.zem");
+    EXPECT_EQ(entries[0].content, "print 1");
+    EXPECT_EQ(namesIn(game), std::vector<std::string>{"zem.dat"});
+
+    const std::string packed = dir.read("game/zem.dat");
+    dir.write("src/broken.png", "not a picture");
+    EXPECT_FALSE(repackGame(source, game, &processes, error, warnings));
+    EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("game/zem.dat"), packed);
+    EXPECT_EQ(namesIn(game), std::vector<std::string>{"zem.dat"});
+}
 
 TEST(GameRepack, ThroughThePlatformsProcessesOrWithoutThem) {
     struct Case {
@@ -72,15 +107,15 @@ TEST(GameRepack, ThroughThePlatformsProcessesOrWithoutThem) {
                                        error, warnings);
         EXPECT_EQ(packed, c.packed);
         EXPECT_EQ(game.read("zem.dat"), c.archive);
-        EXPECT_FALSE(game.exists("zem.dat.new"));
+        EXPECT_EQ(namesIn(game.path()), std::vector<std::string>{"zem.dat"});
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
         EXPECT_EQ(warnings, c.warnings);
         if (c.hasProcesses) {
-            ASSERT_EQ(processes.asked.size(), 6u);
-            EXPECT_EQ(processes.asked[0], archiveToolPath());
-            EXPECT_EQ(std::vector<std::string>(processes.asked.begin() + 1, processes.asked.end()),
-                      (std::vector<std::string>{"create", "--game", "/src/", "--",
-                                                game.path() + "zem.dat.new"}));
+            EXPECT_EQ(processes.asked,
+                      (std::vector<std::string>{archiveToolPath(), "create", "--game", "/src/",
+                                                "--", game.path() + "zem.dat"}));
         }
     }
 }
+
+}  // namespace
