@@ -40,7 +40,7 @@ class PressingWindow : public Window {
     PressingWindow(bool showAfterWait, int presses, uint16_t periodMs)
         : showAfterWait_(showAfterWait), presses_(presses), period_(periodMs) {}
 
-    bool create(const std::string&, int, int, int) override {
+    bool create(const std::string&, int, int) override {
         // The first press once the game's script runs.
         pressAt_ = activeClock().nowMs() + 5 * period_;
         return true;

@@ -31,7 +31,7 @@ int Game::run(Window& window, const WaitUntil& waitUntil) {
 
 int Game::start(Window& window) {
     window_ = &window;
-    if (!window.create(title_, width_, height_, orientation_))
+    if (!window.create(title_, width_, height_))
         return fatal("cannot create the window", window.failureReason());
     display_ = Display::create(width_, height_);
     if (!display_) {

@@ -92,8 +92,6 @@ class Game {
     }
 
     // Events, in slot order.
-    virtual void onSuspend() {}
-    virtual void onResume() {}
     virtual bool onStart() { return true; }
     // The wait after a frame is over, before the next input is read.
     virtual void onFrameWaited() {}

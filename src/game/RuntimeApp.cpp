@@ -154,7 +154,6 @@ RuntimeApp::~RuntimeApp() {
 }
 
 bool RuntimeApp::onStart() {
-    DebugLog::instance().openLog(display());
     setFrameRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
@@ -172,7 +171,7 @@ void RuntimeApp::onFrame() {
     } catch (const std::bad_alloc&) {
         frameOutOfMemory();
     }
-    DebugLog::instance().logFrame(d);
+    DebugLog::instance().logFrame();
     if (showErrors_) {
         errorNote_.update(latestScriptError(), millisecondClock());
         setWindowNote(errorNote_.text(), errorNote_.tail(), errorNote_.strength());
@@ -230,7 +229,6 @@ void RuntimeApp::frameOutOfMemory() {
 void RuntimeApp::onEnd() {
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
-    DebugLog::instance().closeLog();
 }
 
 void RuntimeApp::onKeyDown(int key) {
@@ -242,7 +240,6 @@ void RuntimeApp::onKeyUp(int key) {
 }
 
 void RuntimeApp::onStylusDown(int x, int y) {
-    DebugLog::instance().logStylusDown(x, y);
     if (scriptHost_) scriptHost_->stylusDown(x, y);
 }
 
@@ -251,6 +248,5 @@ void RuntimeApp::onStylusMove(int x, int y) {
 }
 
 void RuntimeApp::onStylusUp(int x, int y) {
-    DebugLog::instance().logStylusUp(x, y);
     if (scriptHost_) scriptHost_->stylusUp(x, y);
 }

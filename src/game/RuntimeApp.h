@@ -60,7 +60,6 @@ class RuntimeApp : public Game {
 
     const RuntimeSettings& settings() const { return settings_; }
     SoundSystem& soundSystem() { return soundSystem_; }
-    ScriptHost* scriptHost() const { return scriptHost_.get(); }
 
     // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
     static int mapOrientation(long setting);

@@ -21,7 +21,7 @@ class SteppedWindow : public Window {
     bool active = true;
     std::vector<InputEvent> pending;
 
-    bool create(const std::string&, int, int, int) override { return createWorks; }
+    bool create(const std::string&, int, int) override { return createWorks; }
     void pollEvents(const std::function<void(const InputEvent&)>& deliver) override {
         for (const InputEvent& e : pending) deliver(e);
         pending.clear();
