@@ -26,12 +26,15 @@ if(ZEM_LAZY_LIBRARIES)
 endif()
 
 if(EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.js AND EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.wasm)
+    # The web build's libraries come from the source packages that scripts/web-deps
+    # unpacked beside it, each with its licence.
+    set(webSources ${ZEM_WEB_PLAYER_DIR}/../deps/src)
     set(webFiles ${ZEM_WEB_PLAYER_DIR}/zem.js ${ZEM_WEB_PLAYER_DIR}/zem.wasm
         ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/zem-page.js)
     add_custom_command(OUTPUT ${ZEM_PLAYERS_DIR}/web/zem.wasm
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${ZEM_PLAYERS_DIR}/web
-        COMMAND ${CMAKE_COMMAND} -E copy ${webFiles} ${ZEM_PLAYERS_DIR}/web/
-        DEPENDS ${webFiles} VERBATIM)
+        COMMAND ${CMAKE_SOURCE_DIR}/packaging/web_player.sh ${ZEM_PLAYERS_DIR}/web
+            ${ZEM_WEB_PLAYER_DIR} ${CMAKE_SOURCE_DIR}/web ${webSources}
+        DEPENDS ${webFiles} ${CMAKE_SOURCE_DIR}/packaging/web_player.sh VERBATIM)
     list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/web/zem.wasm)
 endif()
 add_custom_target(zem_players ALL DEPENDS ${ZEM_PLAYER_OUTPUTS})
