@@ -1,49 +1,48 @@
 // Reading zemexport's options and operands in one pass over the words.
 #include "zemexport/ExportOptions.h"
 
+#include "zempack/CommandWords.h"
+
+namespace {
+bool takesValue(const std::string& name) {
+    return name == "-o" || name == "--output";
+}
+}  // namespace
+
 bool readExportWords(const std::vector<std::string>& args, ExportWords& out, std::string& error) {
-    bool operandsOnly = false;
+    std::vector<CommandWord> words;
+    if (!splitCommandWords(args, takesValue, words, error)) {
+        error = error.substr(0, error.find(' ')) + " needs a folder";
+        return false;
+    }
     bool outGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (operandsOnly || word.size() < 2 || word[0] != '-') {
-            out.operands.push_back(word);
+    for (const CommandWord& w : words) {
+        if (!w.option) {
+            out.operands.push_back(w.word);
             continue;
         }
-        if (word == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        const size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        if (name == "-o" || name == "--output") {
-            if (equals != std::string::npos) {
-                out.outDir = word.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                out.outDir = args[++i];
-            } else {
-                error = name + " needs a folder";
-                return false;
-            }
+        if (takesValue(w.name)) {
             if (outGiven) {
                 error = "only one output folder may be given";
                 return false;
             }
             outGiven = true;
+            out.outDir = w.value;
             if (out.outDir.empty()) {
-                error = name + " needs a folder";
+                error = w.name + " needs a folder";
                 return false;
             }
             continue;
         }
+        const std::string& name = w.name;
         bool* flag = name == "--linux"                  ? &out.linuxDownload
                      : name == "--windows"              ? &out.windowsDownload
                      : name == "--web"                  ? &out.webDownload
                      : name == "--help" || name == "-h" ? &out.help
                      : name == "--version"              ? &out.version
                                                         : nullptr;
-        if (!flag || equals != std::string::npos) {
-            error = "unknown option " + word;
+        if (!flag || w.hasEquals) {
+            error = "unknown option " + w.word;
             return false;
         }
         *flag = true;

@@ -1,10 +1,9 @@
 // The gzip-compressed tar of a download: ustar headers (a long path split into prefix
 // and name), files of mode 644 or 755, folders 755, owner 0, then gzip over it all.
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "zemexport/Deflate.h"
 #include "zemexport/DownloadArchive.h"
 
 namespace {
@@ -60,21 +59,6 @@ bool appendHeader(const DownloadEntry& entry, std::string& tar, std::string& err
     return true;
 }
 
-bool gzip(const std::string& data, std::string& out) {
-    z_stream stream{};
-    // 15 window bits + 16: a gzip wrapper, whose time field zlib leaves at zero. Level 6
-    // packs the libraries within a percent of level 9 in a third of the time.
-    if (deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.resize(deflateBound(&stream, data.size()));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
-}
 }  // namespace
 
 bool buildTarGz(const std::vector<DownloadEntry>& entries, std::string& out, std::string& error) {
@@ -85,7 +69,8 @@ bool buildTarGz(const std::vector<DownloadEntry>& entries, std::string& out, std
         tar.append((kBlock - entry.bytes.size() % kBlock) % kBlock, '\0');
     }
     tar.append(2 * kBlock, '\0');  // The end: two empty blocks.
-    if (tar.size() > 0xFFFFFFFFu || !gzip(tar, out)) {
+    // Level 6 packs the libraries within a percent of level 9 in a third of the time.
+    if (!deflateWhole(tar, DeflateWrapper::Gzip, 6, out)) {
         error = "cannot compress the tar archive";
         return false;
     }

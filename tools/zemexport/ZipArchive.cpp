@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "zemexport/Deflate.h"
 #include "zemexport/DownloadArchive.h"
 
 namespace {
@@ -20,21 +21,6 @@ void put16(std::string& out, uint32_t value) {
 void put32(std::string& out, uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
-}
-
-// Raw deflate (no zlib wrapper); false when it fails.
-bool deflateRaw(const std::string& data, std::string& out) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.resize(deflateBound(&stream, data.size()));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
 }
 
 struct Written {
@@ -67,7 +53,7 @@ bool buildZip(const std::vector<DownloadEntry>& entries, std::string& out, std::
         }
         const bool folder = entry.path.back() == '/';
         std::string packed;
-        if (!folder && !deflateRaw(entry.bytes, packed)) {
+        if (!folder && !deflateWhole(entry.bytes, DeflateWrapper::Raw, 9, packed)) {
             error = "cannot compress " + entry.path;
             return false;
         }
