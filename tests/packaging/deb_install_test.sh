@@ -62,18 +62,10 @@ if [ "$use_root" = 0 ]; then
     echo "deb install test: the package's contents and dependencies are right; skipped the clean root: a sanitized build's programs need /proc"
     exit 77
 fi
-status=0
-root="$("$here/clean_root.sh" unpack)" || status=$?
-if [ "$status" = 77 ]; then
-    echo "deb install test: the package's contents and dependencies are right; $root"
-    exit 77
-fi
-[ "$status" = 0 ] || fail "no clean root to install into"
-trap 'rm -rf "$work" "$root"' EXIT
+. "$here/clean_root_copy.sh"
+take_clean_root "deb install test" "the package's contents and dependencies are right"
 cached="$(dirname "$(dirname "$root")")/archives"
 mkdir -p "$cached"
-in_root() { "$here/clean_root.sh" run "$root" "$@"; }
-as_user() { "$here/clean_root.sh" run-user "$root" "$@"; }
 
 # apt installs the package and what it declares, nothing else: the packages fetched for
 # earlier runs are kept beside the root and lent to each fresh copy.

@@ -36,16 +36,8 @@ tar -C "$work" -xzf "$bundle" demo/zem.dat demo/zem.ini
 "$build/zem" --headless --frames 90 --events "$events" --screenshot "$work/native.png" "$work/demo" \
     >"$work/native.log" 2>&1 || { cat "$work/native.log"; fail "the native build did not play the demo"; }
 
-status=0
-root="$("$here/clean_root.sh" unpack)" || status=$?
-if [ "$status" = 77 ]; then
-    echo "export bundle test: the bundle is made; $root"
-    exit 77
-fi
-[ "$status" = 0 ] || fail "no clean root to unpack into"
-trap 'rm -rf "$work" "$root"' EXIT
-in_root() { "$here/clean_root.sh" run "$root" "$@"; }
-as_user() { "$here/clean_root.sh" run-user "$root" "$@"; }
+. "$here/clean_root_copy.sh"
+take_clean_root "export bundle test" "the bundle is made"
 
 in_root ldconfig -p | grep -q libSDL2 && fail "the clean root has SDL installed"
 tar -C "$root/opt" -xzf "$bundle"
