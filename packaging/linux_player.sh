@@ -69,7 +69,8 @@ for word in "$@"; do
 done
 for soname in "${sonames[@]}"; do
     [[ "$base" == *" $soname "* ]] && continue
-    path="$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ { print $NF; exit }')"
+    # (awk reads to the end: leaving early would kill ldconfig with SIGPIPE.)
+    path="$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ && !p { p = $NF } END { print p }')"
     [ -n "$path" ] || fail "this machine has no $soname"
     add_with_dependencies "$path"
 done
