@@ -27,14 +27,32 @@ mkdir -p "$work/lib" "$work/licenses"
 strip -o "$work/lib/zem" "$runtime"
 cp "$icon" "$work/icon.png"
 
-# The licence of the package that holds the file.
-licence() {
-    local package
-    package="$(dpkg -S "$(readlink -f "$1")" 2>/dev/null || dpkg -S "$1" 2>/dev/null || true)"
-    package="${package%%:*}"
-    [ -n "$package" ] || fail "no package holds $1, so its licence is unknown"
-    [ -f "/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
-    cp -L "/usr/share/doc/$package/copyright" "$work/licenses/$package.copyright"
+# The files whose packages' licences go along, each under the names dpkg may know it by
+# (as named, its target, and either under /usr), looked up at the end in one call.
+licensed=()
+licence() { licensed+=("$1"); }
+candidates() {
+    local real
+    real="$(readlink -f "$1")"
+    printf '%s\n' "$real" "$1" "/usr$real" "/usr$1"
+}
+copy_licences() {
+    local -A owner=()
+    local packages path file package
+    while IFS= read -r line; do
+        packages="${line%%: /*}" path="/${line#*: /}"
+        owner[$path]="${packages%%[:,]*}"
+    done < <(for file in "${licensed[@]}"; do candidates "$file"; done | sort -u |
+        xargs -d '\n' dpkg -S 2>/dev/null || true)
+    for file in "${licensed[@]}"; do
+        package=""
+        while IFS= read -r path; do
+            [ -n "$package" ] || package="${owner[$path]:-}"
+        done < <(candidates "$file")
+        [ -n "$package" ] || fail "no package holds $file, so its licence is unknown"
+        [ -f "/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
+        cp -L "/usr/share/doc/$package/copyright" "$work/licenses/$package.copyright"
+    done
 }
 
 declare -A found=()
@@ -75,5 +93,6 @@ for soname in "${sonames[@]}"; do
     add_with_dependencies "$path"
 done
 
+copy_licences
 rm -rf "$out"
 mv "$work" "$out"
