@@ -1,38 +1,57 @@
-// The budget is one counter for the process. Voices may drop the last reference to
-// samples on the mixing thread, so the counter is atomic.
+// The budget is one byte budget for the process. Voices may drop the last reference to
+// samples on the mixing thread, which the budget allows.
 #include "audio/SampleBudget.h"
 
-#include <atomic>
+#include <cstdio>
 #include <new>
 
+#include "common/ByteBudget.h"
+
 namespace {
-std::atomic<size_t> gUsed{0};
-std::atomic<size_t> gLimit{SampleBudget::kDefaultLimitBytes};
+ByteBudget& budget() {
+    static ByteBudget samples(SampleBudget::kDefaultLimitBytes);
+    return samples;
+}
 }  // namespace
 
 bool SampleBudget::reserve(size_t bytes) {
-    size_t used = gUsed.load();
-    do {
-        const size_t limit = gLimit.load();
-        if (used > limit || bytes > limit - used) return false;
-    } while (!gUsed.compare_exchange_weak(used, used + bytes));
-    return true;
+    return budget().reserve(bytes);
 }
 
 void SampleBudget::release(size_t bytes) {
-    gUsed.fetch_sub(bytes);
+    budget().release(bytes);
 }
 
 size_t SampleBudget::usedBytes() {
-    return gUsed.load();
+    return budget().usedBytes();
 }
 
 size_t SampleBudget::limitBytes() {
-    return gLimit.load();
+    return budget().limitBytes();
 }
 
 size_t SampleBudget::setLimitBytes(size_t bytes) {
-    return gLimit.exchange(bytes);
+    return budget().setLimitBytes(bytes);
+}
+
+namespace {
+std::string mebibytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+}  // namespace
+
+std::string SampleBudget::refusal(uint64_t bytes, int rate) {
+    return "too long: " + mebibytes(bytes) + " of samples at " + std::to_string(rate) +
+           " Hz would pass the " + mebibytes(limitBytes()) + " that sounds may hold (" +
+           mebibytes(usedBytes()) + " in use)";
+}
+
+bool BudgetHold::grow(uint64_t more) {
+    if (more > SIZE_MAX || !SampleBudget::reserve(static_cast<size_t>(more))) return false;
+    bytes_ += static_cast<size_t>(more);
+    return true;
 }
 
 std::shared_ptr<const PcmBuffer> shareCharged(PcmBuffer&& pcm, size_t bytes) {
