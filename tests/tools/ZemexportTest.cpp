@@ -312,3 +312,43 @@ TEST(Zemexport, TarPathsSplitOrRefused) {
     EXPECT_FALSE(buildTarGz({{std::string(200, 'x'), "", false}}, archive, error));
     EXPECT_NE(error.find("too long"), std::string::npos);
 }
+
+// Downloads written inside a source folder would be packed into the game by the next
+// export: said, and still written.
+TEST(Zemexport, DownloadsInsideTheSourceFolderAreWarnedOf) {
+    Players players;
+    TempDir game;
+    writeSources(game);
+    for (const std::string& out : {game.path(), game.path() + "out", game.path() + "/out/../"}) {
+        SCOPED_TRACE(out);
+        const ExportRun run = zemexport(players, {game.path(), "--web", "-o", out});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find("warning: the downloads go inside the game's source folder"),
+                  std::string::npos)
+            << run.err;
+    }
+    TempDir beside;
+    const ExportRun run = zemexport(players, {game.path(), "--web", "-o", beside.path()});
+    EXPECT_EQ(run.err, "");
+}
+
+// The Windows download, once its player is there: the folder with the runtime named
+// after the game, its libraries and the game.
+TEST(Zemexport, WindowsDownloadRenamesTheRuntimeAfterTheGame) {
+    Players players;
+    TempDir game, out;
+    const std::string windows = players.path() + "/windows-x86_64/";
+    fs::create_directories(windows + "licenses");
+    std::ofstream(windows + "zem.exe") << "exe";
+    std::ofstream(windows + "SDL2.dll") << "dll";
+    std::ofstream(windows + "licenses/libsdl2.copyright") << "licence";
+    writeSources(game);
+    const ExportRun run = zemexport(players, {game.path(), "--windows", "-o", out.path()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<ReadEntry> entries = readZip(out.read("My-Game-windows-x86_64.zip"));
+    EXPECT_EQ(pathsOf(entries),
+              (std::vector<std::string>{"My-Game/", "My-Game/My-Game.exe", "My-Game/SDL2.dll",
+                                        "My-Game/licenses/", "My-Game/licenses/libsdl2.copyright",
+                                        "My-Game/zem.dat", "My-Game/zem.ini"}));
+    EXPECT_EQ(byPath(entries)["My-Game/My-Game.exe"].bytes, "exe");
+}

@@ -2,6 +2,7 @@
 // download assembled and written through the one file-replace helper.
 #include "zemexport/ExportCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/BuildInfo.h"
@@ -53,6 +54,16 @@ std::string missingPlayer(Platform platform, const std::string& players) {
     return std::string("no ") + platformLabel(platform) + " player in " + players +
            " (scripts/players builds it)";
 }
+// Whether the folder `inner` is `outer` or below it, once both are resolved.
+bool isInside(const std::string& inner, const std::string& outer) {
+    std::error_code failed;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(inner, failed);
+    const std::filesystem::path b = std::filesystem::weakly_canonical(outer, failed);
+    if (failed) return false;
+    const auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    // A trailing '/' leaves an empty last part.
+    return end == b.end() || (std::next(end) == b.end() && end->empty());
+}
 }  // namespace
 
 int runZemexport(const std::vector<std::string>& args, const std::string& players,
@@ -103,6 +114,10 @@ int runZemexport(const std::vector<std::string>& args, const std::string& player
     std::error_code failed;
     std::filesystem::create_directories(outDir, failed);
     if (failed) return fail(err, "cannot make the folder " + outDir + ": " + failed.message());
+
+    if (game.fromSources && isInside(outDir, folder))
+        err << "zemexport: warning: the downloads go inside the game's source folder, so the "
+               "next export packs them into the game; write them elsewhere with -o\n";
 
     const std::string name = downloadName(game.title, game.folderName);
     for (const Wanted& w : wanted) {

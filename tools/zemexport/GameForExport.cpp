@@ -53,6 +53,7 @@ bool readGameForExport(const std::string& folder, GameForExport& game, std::stri
     const int fd = opened.fd.get();
     if (lookInFolder(fd, "main.zem").fault != FileFault::Missing) {
         if (!packSources(folder, game.archive, error, warnings)) return false;
+        game.fromSources = true;
     } else if (lookInFolder(fd, "zem.dat").fault != FileFault::Missing) {
         if (!readGameFile(fd, path, "zem.dat", game.archive, error)) return false;
     } else {

@@ -9,8 +9,9 @@ struct GameForExport {
     std::string archive;  // The zem.dat bytes.
     std::string settings;
     bool hasSettings = false;
-    std::string title;       // [startup] title= of its zem.ini; may be empty.
-    std::string folderName;  // The game folder's own name.
+    std::string title;         // [startup] title= of its zem.ini; may be empty.
+    std::string folderName;    // The game folder's own name.
+    bool fromSources = false;  // Packed from the folder's source files.
 };
 
 // False with `error` set when the folder cannot be opened, holds neither main.zem nor
