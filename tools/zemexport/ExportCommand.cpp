@@ -33,11 +33,6 @@ const char* const kHelpText =
     "With none of --linux, --windows and --web, every download this install has a\n"
     "player for is made. Options may come anywhere before a \"--\".\n";
 
-struct Wanted {
-    Platform platform;
-    bool explicitly;
-};
-
 int usage(std::ostream& err) {
     err << kUsageText;
     return kUsage;
@@ -60,7 +55,7 @@ bool isInside(const std::string& inner, const std::string& outer) {
     const std::filesystem::path a = std::filesystem::weakly_canonical(inner, failed);
     const std::filesystem::path b = std::filesystem::weakly_canonical(outer, failed);
     if (failed) return false;
-    const auto [end, rest] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    const auto end = std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first;
     // A trailing '/' leaves an empty last part.
     return end == b.end() || (std::next(end) == b.end() && end->empty());
 }
@@ -85,14 +80,14 @@ int runZemexport(const std::vector<std::string>& args, const std::string& player
     if (words.operands.size() != 1) return usage(err);
 
     const bool any = words.linuxDownload || words.windowsDownload || words.webDownload;
-    std::vector<Wanted> wanted;
+    std::vector<Platform> wanted;
     const std::pair<Platform, bool> asked[] = {{Platform::Linux, words.linuxDownload},
                                                {Platform::Windows, words.windowsDownload},
                                                {Platform::Web, words.webDownload}};
     for (const auto& [platform, named] : asked) {
         if (any && !named) continue;
         if (hasPlayer(players, platform)) {
-            wanted.push_back({platform, named});
+            wanted.push_back(platform);
         } else if (named) {
             err << "zemexport: " << missingPlayer(platform, players) << "\n";
             return kUsage;
@@ -120,10 +115,10 @@ int runZemexport(const std::vector<std::string>& args, const std::string& player
                "next export packs them into the game; write them elsewhere with -o\n";
 
     const std::string name = downloadName(game.title, game.folderName);
-    for (const Wanted& w : wanted) {
+    for (const Platform platform : wanted) {
         std::string bytes;
-        if (!buildDownload(w.platform, players, game, name, bytes, error)) return fail(err, error);
-        const std::string path = outDir + "/" + name + downloadSuffix(w.platform);
+        if (!buildDownload(platform, players, game, name, bytes, error)) return fail(err, error);
+        const std::string path = outDir + "/" + name + downloadSuffix(platform);
         if (!replaceFile(path, bytes)) return fail(err, "cannot write " + path);
         out << "wrote " << path << " (" << bytes.size() << " bytes)\n";
     }
