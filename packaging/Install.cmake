@@ -1,6 +1,7 @@
-# Installing and packaging: zem, zempack and zemdoc, the docs, the packed demo game, a
-# desktop entry and the icon under the standard prefix layout; `cpack -G DEB` builds a
-# .deb that depends on every library the programs load, at start or on first use.
+# Installing and packaging: zem, zempack, zemdoc and zemexport with its players, the
+# docs, the packed demo game, a desktop entry and the icon under the standard prefix
+# layout; `cpack -G DEB` builds a .deb that depends on every library the programs load,
+# at start or on first use.
 include(GNUInstallDirs)
 
 # The icon is the window's own, drawn by the same code.
@@ -22,7 +23,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/demo/zem.dat
 add_custom_target(zem_install_files ALL
     DEPENDS ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_BINARY_DIR}/demo/zem.dat)
 
-install(TARGETS zem zempack zemdoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zem zempack zemdoc zemexport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The prebuilt players of zemexport (Players.cmake), where the installed tool looks.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/players/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zem/players
+    USE_SOURCE_PERMISSIONS OPTIONAL)
 # The docs keep the checkout's layout, so their relative links work in both places;
 # examples/demo there is a link to the installed demo, notes and all.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -62,7 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The runtime loads some libraries only on their first call (see LazyLibraryStubs), so
 # they are not among its needed libraries. A program that calls what it calls from
 # them, linked against them, stands in for it when the dependencies are worked out.
-set(ZEM_DEB_BINARIES $<TARGET_FILE:zem> $<TARGET_FILE:zempack> $<TARGET_FILE:zemdoc>)
+set(ZEM_DEB_BINARIES $<TARGET_FILE:zem> $<TARGET_FILE:zempack> $<TARGET_FILE:zemdoc>
+    $<TARGET_FILE:zemexport>)
 set(ZEM_LAZY_SONAMES "")
 if(ZEM_LAZY_PROBE)
     string(REGEX MATCHALL ":[^,]+" ZEM_LAZY_SONAMES "${ZEM_LAZY_LIBRARIES}")

@@ -3,7 +3,8 @@
 # that it depends on every library the programs load (SONAMEs: those the runtime loads
 # only on first use), and then, installed with apt into a fresh copy of a clean Debian
 # root (clean_root.sh) so that only its declared dependencies arrive, that the installed
-# zem starts, plays the installed demo headless and a game packed there by zempack.
+# zem starts, plays the installed demo headless and a game packed there by zempack, and
+# that zemexport makes the demo's downloads there.
 # Exits 77 (skipped) where the tools or a clean root cannot be had, saying why, and
 # after the first checks with --no-root (a sanitized build: its programs need a /proc,
 # which the clean root has not).
@@ -38,7 +39,7 @@ owner() {
 }
 names=" $(dpkg-deb -f "$deb" Depends | sed -E 's/ \([^)]*\)//g; s/,//g') "
 needed=("${sonames[@]}")
-for program in zem zempack zemdoc; do
+for program in zem zempack zemdoc zemexport; do
     mapfile -t -O "${#needed[@]}" needed < <(readelf -d "$build/$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 done
 for soname in "${needed[@]}"; do
@@ -48,7 +49,8 @@ for soname in "${needed[@]}"; do
 done
 
 dpkg -x "$deb" "$work/files"
-for file in usr/bin/zem usr/bin/zempack usr/bin/zemdoc usr/share/doc/zem/docs/guide.md usr/share/doc/zem/docs/zem.lua \
+for file in usr/bin/zem usr/bin/zempack usr/bin/zemdoc usr/bin/zemexport \
+    usr/share/zem/players/linux-x86_64/lib/zem usr/share/doc/zem/docs/guide.md usr/share/doc/zem/docs/zem.lua \
     usr/share/zem/demo/zem.dat usr/share/zem/demo/zem.ini usr/share/applications/zem.desktop \
     usr/share/icons/hicolor/64x64/apps/zem.png; do
     [ -e "$work/files/$file" ] || fail "the package lacks /$file"
@@ -60,18 +62,10 @@ if [ "$use_root" = 0 ]; then
     echo "deb install test: the package's contents and dependencies are right; skipped the clean root: a sanitized build's programs need /proc"
     exit 77
 fi
-status=0
-root="$("$here/clean_root.sh" unpack)" || status=$?
-if [ "$status" = 77 ]; then
-    echo "deb install test: the package's contents and dependencies are right; $root"
-    exit 77
-fi
-[ "$status" = 0 ] || fail "no clean root to install into"
-trap 'rm -rf "$work" "$root"' EXIT
+. "$here/clean_root_copy.sh"
+take_clean_root "deb install test" "the package's contents and dependencies are right"
 cached="$(dirname "$(dirname "$root")")/archives"
 mkdir -p "$cached"
-in_root() { "$here/clean_root.sh" run "$root" "$@"; }
-as_user() { "$here/clean_root.sh" run-user "$root" "$@"; }
 
 # apt installs the package and what it declares, nothing else: the packages fetched for
 # earlier runs are kept beside the root and lent to each fresh copy.
@@ -115,4 +109,12 @@ as_user sh -c 'mkdir -p /tmp/home/src /tmp/home/game && cp /tmp/home/demo.png /t
 grep -q "shot" "$work/game.log" || { cat "$work/game.log"; fail "zempack list does not show the picture"; }
 size="$(cat "$root/tmp/home/game/userdata/size.zemff" 2>/dev/null || true)"
 [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || fail "the packed picture did not load (size \"$size\")"
+# The installed zemexport makes the demo's downloads from the installed players alone,
+# the web one too when the package carries its player.
+as_user sh -c 'cd /tmp/home && zemexport /usr/share/zem/demo -o out' >"$work/export.log" 2>&1 ||
+    { cat "$work/export.log"; fail "the installed zemexport failed on the installed demo"; }
+[ -s "$root/tmp/home/out/demo-linux-x86_64.tar.gz" ] || fail "the installed zemexport made no Linux download"
+if [ -e "$work/files/usr/share/zem/players/web/zem.wasm" ]; then
+    [ -s "$root/tmp/home/out/demo-web.zip" ] || fail "the installed zemexport made no web download"
+fi
 echo "deb install test: $(basename "$deb") installs into a clean root and runs"

@@ -3,9 +3,10 @@
 // exactly what the native runtime draws for the same frames and events, and pass taps,
 // keys and saved files through to the game, and say so when there is no game to play.
 //
-// Environment: ZEM_WEB_DEMO, ZEM_WEB_PROBE and ZEM_WEB_BROKEN are folders written by
-// scripts/web (the demo, tests/web/probe and tests/web/broken); ZEM_NATIVE is the native
-// runtime; ZEM_CHROMIUM, when set, is the browser to use instead of chromium on PATH.
+// Environment: ZEM_WEB_DEMO is the demo's page (scripts/test-web unzips the web download
+// zemexport makes), ZEM_WEB_PROBE and ZEM_WEB_BROKEN are folders written by scripts/web
+// (tests/web/probe and tests/web/broken); ZEM_NATIVE is the native runtime; ZEM_CHROMIUM,
+// when set, is the browser to use instead of chromium on PATH.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Colour.h"
+#include "zempack/CommandWords.h"
 
 namespace {
 // "R,G,B" with each component 0..255.
@@ -23,32 +24,17 @@ bool takesValue(const std::string& name) {
 }  // namespace
 
 bool readZempackWords(const std::vector<std::string>& args, ZempackWords& out, std::string& error) {
-    bool operandsOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (operandsOnly || word.size() < 2 || word[0] != '-') {
-            out.operands.push_back(word);
+    std::vector<CommandWord> words;
+    if (!splitCommandWords(args, takesValue, words, error)) return false;
+    for (const CommandWord& w : words) {
+        if (!w.option) {
+            out.operands.push_back(w.word);
             continue;
         }
-        if (word == "--") {
-            operandsOnly = true;
-            continue;
-        }
-        // "--name=value" or "--name value" for the options that take one.
-        const size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        std::string value;
-        if (takesValue(name)) {
-            if (equals != std::string::npos) {
-                value = word.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                error = name + " needs a value";
-                return false;
-            }
-        } else if (equals != std::string::npos) {
-            error = "unknown option " + word;
+        const std::string& name = w.name;
+        const std::string& value = w.value;
+        if (w.hasEquals && !takesValue(name)) {
+            error = "unknown option " + w.word;
             return false;
         }
         if (name == "--help" || name == "-h") {
@@ -79,7 +65,7 @@ bool readZempackWords(const std::vector<std::string>& args, ZempackWords& out, s
                 return false;
             }
         } else {
-            error = "unknown option " + word;
+            error = "unknown option " + w.word;
             return false;
         }
         if (out.packOption.empty()) out.packOption = name;

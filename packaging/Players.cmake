@@ -1,0 +1,40 @@
+# The prebuilt players zemexport assembles downloads from, in players/ of the build
+# folder (installed as share/zem/players/): linux-x86_64/, the runtime with the libraries
+# a minimal system lacks, and web/, the page and the WebAssembly runtime when the web
+# build (ZEM_WEB_PLAYER_DIR, default build-web/wasm of the source tree) is there.
+set(ZEM_PLAYERS_DIR ${CMAKE_BINARY_DIR}/players)
+set(ZEM_WEB_PLAYER_DIR ${CMAKE_SOURCE_DIR}/build-web/wasm CACHE PATH
+    "The web build whose zem.js and zem.wasm the web player takes")
+
+set(ZEM_PLAYER_OUTPUTS "")
+if(ZEM_LAZY_LIBRARIES)
+    string(REGEX MATCHALL ":[^,]+" playerSonames "${ZEM_LAZY_LIBRARIES}")
+    list(TRANSFORM playerSonames REPLACE "^:" "")
+    # The Lua interpreter and its socket library are linked in: their licences go along.
+    set(playerStatic "")
+    foreach(archive ${LUA_STATIC_LIB} ${LUASOCKET_STATIC_LIB})
+        if(archive)
+            list(APPEND playerStatic ${archive})
+        endif()
+    endforeach()
+    add_custom_command(OUTPUT ${ZEM_PLAYERS_DIR}/linux-x86_64/lib/zem
+        COMMAND ${CMAKE_SOURCE_DIR}/packaging/linux_player.sh ${ZEM_PLAYERS_DIR}/linux-x86_64
+            $<TARGET_FILE:zem> ${CMAKE_BINARY_DIR}/zem.png ${playerSonames} ${playerStatic}
+        DEPENDS zem ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_SOURCE_DIR}/packaging/linux_player.sh
+        VERBATIM)
+    list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/linux-x86_64/lib/zem)
+endif()
+
+if(EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.js AND EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.wasm)
+    # The web build's libraries come from the source packages that scripts/web-deps
+    # unpacked beside it, each with its licence.
+    set(webSources ${ZEM_WEB_PLAYER_DIR}/../deps/src)
+    set(webFiles ${ZEM_WEB_PLAYER_DIR}/zem.js ${ZEM_WEB_PLAYER_DIR}/zem.wasm
+        ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/zem-page.js)
+    add_custom_command(OUTPUT ${ZEM_PLAYERS_DIR}/web/zem.wasm
+        COMMAND ${CMAKE_SOURCE_DIR}/packaging/web_player.sh ${ZEM_PLAYERS_DIR}/web
+            ${ZEM_WEB_PLAYER_DIR} ${CMAKE_SOURCE_DIR}/web ${webSources}
+        DEPENDS ${webFiles} ${CMAKE_SOURCE_DIR}/packaging/web_player.sh VERBATIM)
+    list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/web/zem.wasm)
+endif()
+add_custom_target(zem_players ALL DEPENDS ${ZEM_PLAYER_OUTPUTS})
