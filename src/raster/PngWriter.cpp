@@ -1,4 +1,5 @@
-// PNG output through libpng into a memory buffer.
+// PNG output through libpng into a memory buffer, a row widened at a time, with one
+// filter and the fastest compression so that a big screen is written at once.
 #include "raster/PngWriter.h"
 
 #include <png.h>
@@ -36,9 +37,9 @@ void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// Encodes the rows; kept free of C++ objects with destructors because libpng reports
-// errors with longjmp.
-bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
+// Encodes the surface a row at a time; kept free of C++ objects with destructors
+// because libpng reports errors with longjmp. `row` holds one widened row.
+bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -47,11 +48,26 @@ bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
         return false;
     }
     png_set_write_fn(png, out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
+                 static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // One filter (each byte less the one above) and zlib's fastest level: trying every
+    // filter on every row and searching matches at the default level took seconds for a
+    // big screen, for files a few tenths smaller. A screen drawn in flat areas and
+    // repeated rows still packs well.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < surface.height; ++y) {
+        const uint16_t* in = surface.row(y);
+        for (int x = 0; x < surface.width; ++x) {
+            const Rgb8 c = unpackColour(in[x]);
+            row[3 * x] = c.red;
+            row[3 * x + 1] = c.green;
+            row[3 * x + 2] = c.blue;
+        }
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -59,21 +75,9 @@ bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
 }  // namespace
 
 bool encodePng(const Surface& surface, std::string& bytes) {
-    std::vector<png_byte> pixels(static_cast<size_t>(surface.width) * surface.height * 3);
-    std::vector<png_bytep> rows(static_cast<size_t>(surface.height));
-    for (int y = 0; y < surface.height; ++y) {
-        png_bytep out = pixels.data() + static_cast<size_t>(y) * surface.width * 3;
-        rows[static_cast<size_t>(y)] = out;
-        const uint16_t* in = surface.row(y);
-        for (int x = 0; x < surface.width; ++x) {
-            const Rgb8 c = unpackColour(in[x]);
-            out[3 * x] = c.red;
-            out[3 * x + 1] = c.green;
-            out[3 * x + 2] = c.blue;
-        }
-    }
+    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     PngBuffer out;
-    const bool ok = writeRows(&out, surface.width, surface.height, rows.data());
+    const bool ok = writeRows(&out, surface, row.data());
     if (ok) bytes.assign(reinterpret_cast<const char*>(out.data), out.size);
     std::free(out.data);
     return ok;
