@@ -10,6 +10,7 @@
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
+#include "zempack/StagedArchive.h"
 #include "zempack/ZempackOptions.h"
 
 namespace {
@@ -68,18 +69,20 @@ int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
         return badCommandLine(err, "--game DIR takes no other files");
     }
 
-    std::vector<ArchiveInput> entries;
+    // One input at a time is held in memory, whatever the archive's size.
+    std::vector<SourceFile> sources;
     std::string error;
     std::vector<std::string> warnings;
-    const bool collected =
-        words.gameFolder.empty()
-            ? collectEntries(inputs, words.pack, entries, error, &warnings)
-            : collectGameEntries(words.gameFolder, words.pack, entries, error, &warnings);
-    if (!collected) return fail(err, error);
+    const bool listed = words.gameFolder.empty()
+                            ? listInputs(inputs, sources, error, warnings)
+                            : listGameInputs(words.gameFolder, sources, error, warnings);
+    StagedArchive archive;
+    if (!listed || !archive.pack(target, sources, words.pack, error, warnings))
+        return fail(err, error);
     for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
-    if (!writeArchive(target, entries, error)) return fail(err, error);
-    out << "wrote " << target << ": " << entries.size()
-        << (entries.size() == 1 ? " entry\n" : " entries\n");
+    if (!archive.writeTo(target, error)) return fail(err, error);
+    const uint32_t count = archive.entryCount();
+    out << "wrote " << target << ": " << count << (count == 1 ? " entry\n" : " entries\n");
     return kOk;
 }
 
