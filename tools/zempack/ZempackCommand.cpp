@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "common/BuildInfo.h"
 #include "zempack/ArchiveListing.h"
@@ -52,13 +51,6 @@ int fail(std::ostream& err, const std::string& message) {
     return kFailure;
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& args = words.operands;
     if (args.size() < 2) return usage(err);
@@ -86,9 +78,9 @@ int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
-bool openListing(const std::string& path, std::vector<uint8_t>& archive,
+bool openListing(const std::string& path, const ArchiveFile& archive,
                  std::vector<ListedEntry>& entries, std::string& error) {
-    if (!readWhole(path, archive)) {
+    if (!archive.valid()) {
         error = "cannot read " + path;
         return false;
     }
@@ -101,7 +93,7 @@ bool openListing(const std::string& path, std::vector<uint8_t>& archive,
 
 int list(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) return usage(err);
-    std::vector<uint8_t> archive;
+    const ArchiveFile archive(args[1]);
     std::vector<ListedEntry> entries;
     std::string error;
     if (!openListing(args[1], archive, entries, error)) return fail(err, error);
@@ -122,7 +114,7 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string& name = args[2];
     // Without OUT the entry goes to its base name in the current folder.
     const std::string target = args.size() == 4 ? args[3] : name.substr(name.rfind('/') + 1);
-    std::vector<uint8_t> archive;
+    const ArchiveFile archive(args[1]);
     std::vector<ListedEntry> entries;
     std::string error;
     if (!openListing(args[1], archive, entries, error)) return fail(err, error);
