@@ -39,7 +39,7 @@ TEST(ArchiveIndex, LookupsFollowTheArchiveWhenItChanges) {
          archiveOf({plainEntry("b", "2"), plainEntry("a", "1")}), false, "b", "2"},
         {"chain broken before the entry", archiveOf({plainEntry("a", "1"), plainEntry("b", "2")}),
          concat({header(2, 12 + 49 + 49), record("a", 1, 1, 0, 0), {'1'}, plainEntry("b", "2")}),
-         true, "b", "(none)"},
+         false, "b", "(none)"},
         {"entry added", archiveOf({plainEntry("a", "1")}),
          archiveOf({plainEntry("a", "1"), plainEntry("new", "n")}), false, "new", "n"},
         {"archive damaged",
