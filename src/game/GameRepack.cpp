@@ -1,4 +1,5 @@
-// Running zempack on the source folder and swapping the new archive in.
+// Running zempack on the source folder: it writes the new archive over zem.dat through
+// the one file replacement, so a failed pack leaves the old archive.
 #include "game/GameRepack.h"
 
 #include <fcntl.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 extern char** environ;
@@ -46,10 +46,9 @@ std::string splitMessages(const std::string& messages, std::vector<std::string>&
 bool repackGame(const std::string& sourceFolder, const std::string& gameFolder, std::string& error,
                 std::vector<std::string>& warnings) {
     const std::string archive = gameFolder + "zem.dat";
-    const std::string fresh = archive + ".new";
     const std::string tool = archiveToolPath();
     // After "--" no path is taken for an option, whatever it starts with.
-    std::vector<std::string> args = {tool, "create", "--game", sourceFolder, "--", fresh};
+    std::vector<std::string> args = {tool, "create", "--game", sourceFolder, "--", archive};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -76,10 +75,7 @@ bool repackGame(const std::string& sourceFolder, const std::string& gameFolder, 
     int status = 0;
     const bool ran = spawned == 0 && waitpid(child, &status, 0) == child;
     const std::string failure = splitMessages(messages, warnings);
-    if (ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::rename(fresh.c_str(), archive.c_str()) == 0)
-        return true;
-    std::remove(fresh.c_str());
+    if (ran && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     error = !failure.empty() ? failure : !ran ? "cannot run " + tool : "packing failed";
     return false;
 }

@@ -1,6 +1,7 @@
 // Script functions of the image table: load, create, inspect, colour-key and free
 // images, choose the render target, clear it, and report the screen size.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "binding/Report.h"
 #include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
+#include "graphics/ImageBudget.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptDrawing.h"
 #include "raster/Raster.h"
@@ -29,6 +31,17 @@ SlotChoice chooseSlot(lua_State* L, int minimumArgs) {
 
 // The C++ side of the functions below: no Lua calls in here.
 
+// Why an image of `bytes` is refused by the budget, for the user line.
+std::string budgetRefusal(size_t bytes) {
+    const auto mib = [](size_t n) { return static_cast<double>(n) / (1 << 20); };
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%.1f MiB of pixels would pass the %.1f MiB that images may hold (%.1f MiB "
+                  "in use)",
+                  mib(bytes), mib(imageBudget().limitBytes()), mib(imageBudget().usedBytes()));
+    return text;
+}
+
 std::optional<int> loadImage(int index, const char* name) {
     ScriptHost& h = host();
     if (!ImageTable::inRange(index)) {
@@ -44,13 +57,24 @@ std::optional<int> loadImage(int index, const char* name) {
     h.releaseImage(index);
     const std::string entryName = imageEntryName(name);
     std::unique_ptr<Surface> image;
+    size_t refused = 0;  // The bytes the budget refused, if it did.
     const bool found = extractEntry(entryName, [&](const uint8_t* data, uint32_t size) {
+        const size_t bytes = imageEntryMemoryBytes(data, size);
+        if (bytes != 0 && !imageBudget().reserve(bytes)) {
+            refused = bytes;
+            return;
+        }
         image = decodeImageEntry(data, size);
+        if (!image && bytes != 0) imageBudget().release(bytes);
     });
     if (!image) {
         reportPair(kReportError, "CANNOT LOAD IMAGE %d", "ERR||CANNOT LOAD IMAGE %d", index);
-        tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
-                 found ? "not an image entry" : missingEntryReason());
+        if (refused != 0)
+            tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
+                     budgetRefusal(refused).c_str());
+        else
+            tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
+                     found ? "not an image entry" : missingEntryReason());
         return std::nullopt;
     }
     image->colourKey = h.transparentColor;
@@ -85,8 +109,18 @@ std::optional<int> createImage(int index, int width, int height) {
         return std::nullopt;
     }
     h.releaseImage(index);
+    const size_t bytes = Surface::memoryBytesFor(width, height);
+    if (bytes != 0 && !imageBudget().reserve(bytes)) {
+        // Refused as an image that cannot be allocated is: the slot stays empty.
+        reportPair(kReportError, "UNABLE TO CREATE IMAGES %d - %d",
+                   "ERR||UNABLE TO CREATE IMAGES %d - %d", h.images.slotCount(), index);
+        tellUser("cannot create image %d of %d x %d: %s", index, width, height,
+                 budgetRefusal(bytes).c_str());
+        return index;
+    }
     std::unique_ptr<Surface> image = Surface::create(width, height);
     if (!image) {
+        if (bytes != 0) imageBudget().release(bytes);
         // The slot stays empty, yet the index is the answer.
         reportPair(kReportError, "UNABLE TO CREATE IMAGES %d - %d",
                    "ERR||UNABLE TO CREATE IMAGES %d - %d", h.images.slotCount(), index);

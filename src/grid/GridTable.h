@@ -6,5 +6,5 @@
 
 using GridTable = IndexTable<GameGrid, 10>;
 
-inline constexpr GrowthTexts kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
+inline constexpr MessagePair kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
                                          "INF||REALLOCATE GAMEGRIDS FROM %d TO %d"};

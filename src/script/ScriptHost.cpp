@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,14 +14,18 @@
 #include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
+#include "graphics/ImageBudget.h"
+#include "script/LuaMemory.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/StartFailure.h"
+#include "script/StopHook.h"
 #include "storage/ResourceArchive.h"
 
 ScriptHost* ScriptHost::currentHost = nullptr;
@@ -38,6 +43,7 @@ struct Registration {
 const std::span<const ScriptFunction> kTable = scriptFunctionTable();
 
 [[gnu::cold, gnu::noinline]] void reportOutOfMemory(size_t position) {
+    noteRuntimeOutOfMemory();
     const char* name = position < kTable.size() ? kTable[position].name : "?";
     DebugLog::instance().addKindLine(LogKind::Error, "OUT OF MEMORY IN %s", name);
 }
@@ -134,6 +140,58 @@ bool globalIsFunction(lua_State* L, const char* name) {
     }
     return call.isFunction;
 }
+
+int collectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Whether the error on the stack is Lua's memory error from this call. Its status is
+// lost when the error passes through another protected call (the traceback handler's),
+// so its fixed message counts too.
+bool isMemoryError(lua_State* L, int status, const MemoryCallOutcome& memory) {
+    if (status == LUA_ERRMEM) return true;
+    if (!memory.metLimit && !memory.systemRefused) return false;
+    const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    return text && std::strcmp(text, "not enough memory") == 0;
+}
+
+// One stretch of the game's code run by the host (the main chunk, a callback, the
+// finalisers at the end): the watchdog times it and stops it when it runs too long or does
+// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes what memory did; after a failure the garbage is collected
+// at once (Lua 5.1 does not before it fails), so that the failure can be reported and
+// the next call finds the memory that was only waiting to be freed.
+class GameCall {
+  public:
+    explicit GameCall(lua_State* L) : L_(L) {
+        beginScriptCall();
+        beginMemoryCall();
+    }
+    ~GameCall() { endScriptCall(); }
+    GameCall(const GameCall&) = delete;
+    GameCall& operator=(const GameCall&) = delete;
+
+    MemoryCallOutcome finish() {
+        const MemoryCallOutcome outcome = endMemoryCall();
+        if ((outcome.metLimit || outcome.systemRefused) &&
+            lua_cpcall(L_, collectGarbage, nullptr) != 0)
+            lua_pop(L_, 1);
+        return outcome;
+    }
+
+  private:
+    lua_State* L_;
+};
+
+// The user line for a call that failed with the error on the stack: nothing when the game
+// was stopped (the stop line says it), what ran out for a memory error, else the error.
+void tellCallFailure(lua_State* L, int status, const MemoryCallOutcome& memory) {
+    if (scriptStopReason() != StopReason::None) return;
+    if (isMemoryError(L, status, memory))
+        tellUser("%s", outOfMemoryText(memory));
+    else
+        tellScriptError(errorText(L));
+}
 }  // namespace
 
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
@@ -152,7 +210,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
     printCache = std::make_unique<PrintGlyphCache>();
     userFiles = std::make_unique<UserFileTable>();
 
-    luaState = luaL_newstate();
+    luaState = newLimitedLuaState();
     if (luaState) {
         LuaLibraryOptions options = libraries;
         if (lua_cpcall(luaState, openLuaLibraries, &options) != 0) {
@@ -161,6 +219,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
             lua_pop(luaState, 1);
         }
         if (scriptTracebacks()) installTracebackHandler(luaState);
+        installStopHook(luaState);
     }
 
     for (int i = 0; i < 360; ++i)
@@ -182,7 +241,12 @@ ScriptHost::~ScriptHost() {
     // Closing the state runs the script's finalisers, which may call script functions:
     // it comes first, while every table they reach still exists. What they create is
     // freed below with the rest.
-    if (luaState) lua_close(luaState);
+    if (luaState) {
+        forgetStopHook();
+        GameCall finalisers(luaState);
+        closeLimitedLuaState(luaState);
+        tellStopOnce();
+    }
     luaState = nullptr;
     settingsFile.reset();
     userFiles.reset();
@@ -246,9 +310,13 @@ void ScriptHost::loadMainScript() {
     }
 }
 
-void ScriptHost::cannotStart(const std::string& why) {
-    startFailure = why;
-    tellUser("%s", why.c_str());
+void ScriptHost::cannotStart(const char* why, bool tell) {
+    startFailed = true;
+    try {
+        startFailure = why;
+    } catch (const std::bad_alloc&) {
+    }
+    if (tell) tellUser("%s", why);
 }
 
 void ScriptHost::runFrame(Display* frameDisplay) {
@@ -256,18 +324,28 @@ void ScriptHost::runFrame(Display* frameDisplay) {
     lua_State* L = luaState;
     DebugLog& log = DebugLog::instance();
     if (mainPending && L) {
+        GameCall call(L);
         const int status = pcallNotingTraceback(L, 0, 0);
+        const MemoryCallOutcome memory = call.finish();
         mainPending = false;
         mainRan = false;
         if (status != 0) {
             reportPair(kReportError, "MAIN SCRIPT NOT EXECUTED! %s",
                        "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
             logLastTraceback();
-            cannotStart(userErrorText(errorText(L)));
+            // A stopped main chunk is told by the stop line; memory running out in words.
+            const bool stopped = scriptStopReason() != StopReason::None;
+            if (isMemoryError(L, status, memory) && !stopped) {
+                cannotStart(outOfMemoryText(memory));
+            } else {
+                const std::string text = userErrorText(errorText(L));
+                cannotStart(text.empty() ? "main.zem failed as it ran" : text.c_str(), !stopped);
+            }
             lua_pop(L, 1);
         } else {
             reportPair(kReportMilestone, "MAIN SCRIPT EXECUTED!", "INF||MAIN SCRIPT EXECUTED!");
             mainRan = true;
+            setForcedExitCode(0);
         }
         if (mainRan) {
             hasMainLoop = globalIsFunction(L, "onmainloop");
@@ -288,14 +366,18 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             hasQuit = globalIsFunction(L, "onquit");
         }
     }
-    if (hasMainLoop && L) {
-        if (callGlobal(L, "onmainloop") != 0) {
+    if (hasMainLoop && L && scriptStopReason() == StopReason::None) {
+        GameCall call(L);
+        const int status = callGlobal(L, "onmainloop");
+        const MemoryCallOutcome memory = call.finish();
+        if (status != 0) {
             reportPair(kReportError, "ONGAMELOOP ERROR %s", "ERR||%s", errorText(L));
             logLastTraceback();
-            tellScriptError(errorText(L));
+            tellCallFailure(L, status, memory);
             lua_pop(L, 1);
         }
     }
+    tellStopOnce();
     screen = nullptr;
     for (uint16_t& counter : buttonCounters)
         if (counter != 0) counter = static_cast<uint16_t>(counter + 1);
@@ -304,24 +386,33 @@ void ScriptHost::runFrame(Display* frameDisplay) {
 }
 
 void ScriptHost::notifyQuit() {
-    if (!hasQuit || !luaState) return;
+    // A stopped game gets no more time, not even to say goodbye.
+    if (!hasQuit || !luaState || scriptStopReason() != StopReason::None) return;
+    GameCall call(luaState);
+    const int status = callGlobal(luaState, "onquit");
+    const MemoryCallOutcome memory = call.finish();
     // The game logs nothing of this error; only the person running it is told.
-    if (callGlobal(luaState, "onquit") != 0) {
-        tellScriptError(errorText(luaState));
+    if (status != 0) {
+        tellCallFailure(luaState, status, memory);
         lua_pop(luaState, 1);
     }
+    tellStopOnce();
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
                                    int argc, int a, int b) {
-    if (!mainRan || !enabled || !luaState) return;
+    if (!mainRan || !enabled || !luaState || scriptStopReason() != StopReason::None) return;
     lua_State* L = luaState;
-    if (callGlobal(L, name, argc, a, b) != 0) {
+    GameCall call(L);
+    const int status = callGlobal(L, name, argc, a, b);
+    const MemoryCallOutcome memory = call.finish();
+    if (status != 0) {
         reportPair(kReportError, errorFormat, "ERR||%s", errorText(L));
         logLastTraceback();
-        tellScriptError(errorText(L));
+        tellCallFailure(L, status, memory);
         lua_pop(L, 1);
     }
+    tellStopOnce();
 }
 
 void ScriptHost::stylusDown(int x, int y) {
@@ -361,6 +452,7 @@ void ScriptHost::releaseImage(int index) {
     if (freed && frameworkDisplay && frameworkDisplay->renderTarget() == freed) {
         frameworkDisplay->setRenderTarget(nullptr);
     }
+    if (freed) imageBudget().release(freed->memoryBytes());
     images.destroy(index);
     if (index != renderTargetIndex) return;
     renderTargetIndex = -1;

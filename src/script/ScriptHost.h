@@ -56,8 +56,10 @@ class ScriptHost {
     void buttonUp(int code);
 
     // Why the game cannot start (main.zem missing, damaged, precompiled, not compiling or
-    // failing as it runs), in the words told to the user; empty while it can.
+    // failing as it runs), in the words told to the user; empty while it can (and when
+    // there was no memory for the words: the flag holds either way).
     std::string startFailure;
+    bool startFailed = false;
 
     // The tagged report channel.
     void report(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -98,8 +100,10 @@ class ScriptHost {
     int registeredFunctions = 0;
 
   private:
-    // Records why the game cannot start and tells the user.
-    void cannotStart(const std::string& why);
+    // Records why the game cannot start and tells the user (unless another line, such as
+    // the stop line, says it).
+    void cannotStart(const char* why, bool tell = true);
+    void cannotStart(const std::string& why) { cannotStart(why.c_str()); }
 
     // Calls the global callback `name` with the numbers given, if the flag allows it.
     void callInputCallback(bool enabled, const char* name, const char* errorText, int argc, int a,

@@ -6,5 +6,5 @@
 
 using GfxFontTable = IndexTable<GfxFont, 15>;
 
-inline constexpr GrowthTexts kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
+inline constexpr MessagePair kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
                                             "INF||REALLOCATE GFXFONT FROM %d TO %d"};

@@ -1,16 +1,24 @@
 // The image functions through the real runtime: slot choice, growth, replacement and
-// failures of the image table, created images, render-target and clip resets, and the
-// answers outside a script frame.
+// failures of the image table, the budget its images share, created images,
+// render-target and clip resets, and the answers outside a script frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "graphics/GoldenImage.h"
 #include "graphics/GraphicsGame.h"
+#include "graphics/ImageBudget.h"
 #include "graphics/ImageEntry.h"
 #include "raster/Raster.h"
 
 namespace {
+// The games' first lines: out(...) writes its arguments as text, space-separated, as one
+// "T:" line.
+const std::string kOut = R"(
+local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                          addconsole("T:" .. table.concat(t, " ")) end
+)";
+
 void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         EXPECT_TRUE(r.has(line)) << "missing: " << line << "\n" << r.text();
@@ -19,9 +27,7 @@ void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
 TEST(ImageApi, SlotChoiceGrowthReplacementAndFailures) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         out("auto", loadimage("ship"), loadimage("ship.jpg"))
         out("explicit", loadimage(7, "wide.png"), loadimage(3, "ship"), createimage(4, 4))
         out("size", imagewidth(7), imageheight(7), imagewidth(2), imageheight(2))
@@ -82,12 +88,57 @@ TEST(ImageApi, SlotChoiceGrowthReplacementAndFailures) {
 // Created images hold the transparent colour, in a frame with blending on as well as from
 // an input callback; imagecolor addresses rows at the padded stride and refuses points
 // outside the image.
-TEST(ImageApi, CreatedImagesAndPixelAccess) {
+// The image budget set low for one test, and put back.
+class SmallImageBudget {
+  public:
+    explicit SmallImageBudget(size_t bytes) : previous_(imageBudget().setLimitBytes(bytes)) {}
+    ~SmallImageBudget() { imageBudget().setLimitBytes(previous_); }
+    SmallImageBudget(const SmallImageBudget&) = delete;
+    SmallImageBudget& operator=(const SmallImageBudget&) = delete;
+
+  private:
+    size_t previous_;
+};
+
+TEST(ImageApi, ImagesShareOneBudgetAndARefusalLooksLikeAFailedLoad) {
+    // Room for three 16 x 16 images, whatever their slots.
+    const SmallImageBudget budget(3 * Surface::memoryBytesFor(16, 16));
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
     game.setMain(R"(
         local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
                                   addconsole("T:" .. table.concat(t, " ")) end
+        out("fill", createimage(16, 16), loadimage(1, "sprite"), createimage(16, 16),
+            createimage(16, 16), imagewidth(3))
+        out("full", loadimage(5, "ship"), imagewidth(5), createimage(2, 16, 16), imagewidth(2))
+        destroyimage(1)
+        out("freed", loadimage(5, "ship"), imagewidth(5), createimage(1, 1))
+        function onmainloop() end
+    )");
+    testing::internal::CaptureStderr();
+    const RunResult r = game.run(2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:fill 0 1 2 3 0",
+                              "T:full false 0 2 16",
+                              "T:freed 5 4 1",
+                          }));
+    expectLines(r, {"UNABLE TO CREATE IMAGES 4 - 3", "ERR||CANNOT LOAD IMAGE 5"});
+    EXPECT_NE(err.find("zem: cannot create image 3 of 16 x 16: 0.0 MiB of pixels would pass the "
+                       "0.0 MiB that images may hold (0.0 MiB in use)"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("zem: cannot load image 5 from ship.img: 0.0 MiB of pixels would pass"),
+              std::string::npos)
+        << err;
+    // Every image freed with the game gave its share back.
+    EXPECT_EQ(imageBudget().usedBytes(), 0u);
+}
+
+TEST(ImageApi, CreatedImagesAndPixelAccess) {
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(kOut + R"(
         local function others(index, colour)
             local n = 0
             for y = 0, imageheight(index) - 1 do
@@ -148,9 +199,7 @@ TEST(ImageApi, CreatedImagesAndPixelAccess) {
 TEST(ImageApi, RenderTargetFallsBackWhenItsImageIsFreed) {
     TestGame game;
     setUpGraphicsGame(game, 8, 4);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local kept
         function onmainloop()
             clear(0, 0, 0)
@@ -237,9 +286,7 @@ TEST(ImageApi, ClipRectangleResets) {
 TEST(ImageApi, RotateStretchGoesThroughTheWorkImage) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local names = {[0] = ".", [63488] = "R", [2016] = "G", [31] = "B", [63519] = "M"}
         local function picture(tag, image)
             for y = 0, imageheight(image) - 1 do
@@ -328,9 +375,7 @@ TEST(ImageApi, RotationTakesWholeDegreesFromTheAngleTable) {
 TEST(ImageApi, DrawingEdgeCases) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local sprite = loadimage("sprite")
         local a, b = createimage(20, 20), createimage(20, 20)
         -- Equal pixels in two images, of which some are not black.

@@ -1,6 +1,8 @@
 // The archive tool's output byte for byte: a fixture folder packed as a game and as
 // plain inputs gives the committed reference archives, with the same warnings; a failing
 // input leaves an existing archive as it was.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -56,5 +58,10 @@ TEST(ZempackOutput, AFailingInputLeavesTheOldArchive) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("broken.png"), std::string::npos) << run.err;
     EXPECT_EQ(dir.read("out.dat"), "old archive");
-    EXPECT_FALSE(dir.exists("out.dat.tmp"));
+    // Nothing else is left beside it.
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"out.dat", "src"}));
 }

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include "common/BuildInfo.h"
+#include "common/FileReplace.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
-#include "zempack/StagedArchive.h"
+#include "zempack/StreamedPack.h"
 #include "zempack/ZempackOptions.h"
 
 namespace {
@@ -64,17 +66,20 @@ int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
     // One input at a time is held in memory, whatever the archive's size.
     std::vector<SourceFile> sources;
     std::string error;
-    std::vector<std::string> warnings;
+    std::vector<std::string> listWarnings;
     const bool listed = words.gameFolder.empty()
-                            ? listInputs(inputs, sources, error, warnings)
-                            : listGameInputs(words.gameFolder, sources, error, warnings);
-    StagedArchive archive;
-    if (!listed || !archive.pack(target, sources, words.pack, error, warnings))
-        return fail(err, error);
-    for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
-    if (!archive.writeTo(target, error)) return fail(err, error);
-    const uint32_t count = archive.entryCount();
-    out << "wrote " << target << ": " << count << (count == 1 ? " entry\n" : " entries\n");
+                            ? listInputs(inputs, sources, error, listWarnings)
+                            : listGameInputs(words.gameFolder, sources, error, listWarnings);
+    if (!listed) return fail(err, error);
+    StreamedPack pack;
+    pack.warnings = std::move(listWarnings);
+    const bool written = packStreamed(target, sources, words.pack, pack);
+    if (pack.inputsPacked)
+        for (const std::string& warning : pack.warnings)
+            err << "zempack: warning: " << warning << "\n";
+    if (!written) return fail(err, pack.error);
+    out << "wrote " << target << ": " << pack.entryCount
+        << (pack.entryCount == 1 ? " entry\n" : " entries\n");
     return kOk;
 }
 
@@ -122,11 +127,8 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (e.name != name) continue;  // The earliest entry of a name is the one the runtime reads.
         std::vector<uint8_t> content;
         if (!entryContent(archive, e, content, error)) return fail(err, error);
-        std::ofstream file(target, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(content.data()),
-                   static_cast<std::streamsize>(content.size()));
-        file.close();
-        if (!file) return fail(err, "cannot write " + target);
+        const std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
+        if (!replaceFile(target, bytes)) return fail(err, "cannot write " + target);
         out << "extracted " << name << " (" << content.size() << " bytes) to " << target << "\n";
         return kOk;
     }
