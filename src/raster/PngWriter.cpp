@@ -37,9 +37,19 @@ void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// One row of RGB565 pixels as 8-bit RGB, each channel widened by bit replication.
+void widenRow(const uint16_t* in, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const Rgb8 c = unpackColour(in[x]);
+        out[3 * x] = c.red;
+        out[3 * x + 1] = c.green;
+        out[3 * x + 2] = c.blue;
+    }
+}
+
 // Encodes the surface a row at a time; kept free of C++ objects with destructors
 // because libpng reports errors with longjmp. `row` holds one widened row.
-bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row) {
+bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row, PngEffort effort) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -55,17 +65,13 @@ bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row) {
     // filter on every row and searching matches at the default level took seconds for a
     // big screen, for files a few tenths smaller. A screen drawn in flat areas and
     // repeated rows still packs well.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 1);
+    if (effort == PngEffort::Fast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_level(png, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < surface.height; ++y) {
-        const uint16_t* in = surface.row(y);
-        for (int x = 0; x < surface.width; ++x) {
-            const Rgb8 c = unpackColour(in[x]);
-            row[3 * x] = c.red;
-            row[3 * x + 1] = c.green;
-            row[3 * x + 2] = c.blue;
-        }
+        widenRow(surface.row(y), surface.width, row);
         png_write_row(png, row);
     }
     png_write_end(png, nullptr);
@@ -74,10 +80,10 @@ bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row) {
 }
 }  // namespace
 
-bool encodePng(const Surface& surface, std::string& bytes) {
+bool encodePng(const Surface& surface, std::string& bytes, PngEffort effort) {
     std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     PngBuffer out;
-    const bool ok = writeRows(&out, surface, row.data());
+    const bool ok = writeRows(&out, surface, row.data(), effort);
     if (ok) bytes.assign(reinterpret_cast<const char*>(out.data), out.size);
     std::free(out.data);
     return ok;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
+#include "support/ChildProcess.h"
 #include "support/TestGame.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/ImageEntry.h"
@@ -22,28 +23,14 @@ namespace {
 // Starts build/zem on `game`, reads its log until the line `marker`, and gives back what
 // the process has mapped then; empty when the marker never came.
 std::string mapsOnceReady(const std::string& game, const std::string& marker) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    std::string program = ZEM_BINARY_DIR "/zem";
-    std::vector<std::string> args = {program, "--headless", "--log", game};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeFds[1], 2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(pipeFds[0]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
+    int readEnd = -1;
+    const pid_t child =
+        spawnWithStderrPipe({ZEM_BINARY_DIR "/zem", "--headless", "--log", game}, readEnd);
+    if (child < 0) return {};
     std::string log;
     char chunk[4096];
     ssize_t got;
-    while (log.find(marker) == std::string::npos &&
-           (got = read(pipeFds[0], chunk, sizeof chunk)) > 0)
+    while (log.find(marker) == std::string::npos && (got = read(readEnd, chunk, sizeof chunk)) > 0)
         log.append(chunk, static_cast<size_t>(got));
     std::string maps;
     if (log.find(marker) != std::string::npos) {
@@ -52,7 +39,7 @@ std::string mapsOnceReady(const std::string& game, const std::string& marker) {
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    close(pipeFds[0]);
+    close(readEnd);
     return maps;
 }
 }  // namespace
