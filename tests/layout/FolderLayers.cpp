@@ -67,7 +67,8 @@ const std::vector<std::vector<std::string_view>>& folderLayers() {
         {"storage"},  // Game and data folders, the archive, settings and user files.
         {"audio", "graphics", "text", "grid", "input"},  // The subsystems.
         {"script"},                                      // The script host.
-        {"game"},  // The one loop and what every platform shares.
+        {"game"},            // The one loop and what every platform shares.
+        {"platform/posix"},  // What the native platforms share: watching, processes.
         {"platform/sdl", "platform/headless", "platform/web"},
         {"app"},  // The command line and the native entry point.
     };

@@ -82,7 +82,7 @@ TEST(FolderLayers, NamesEachIncludeAgainstTheOrder) {
          "#include \"platform/sdl/KeyTable.h\"\n",
          {"src/platform/web/A.cpp:1: includes \"platform/sdl/KeyTable.h\": platform/web may "
           "include only its own folder and common, raster, binding, storage, audio, graphics, "
-          "text, grid, input, script, game"}},
+          "text, grid, input, script, game, platform/posix"}},
         // The script host's header, from a subsystem's .cpp only.
         {"audio/SoundApi.cpp", "#include \"script/ScriptHost.h\"\n", {}},
         {"storage/ConfigApi.cpp", "#include \"script/ScriptHost.h\"\n", {}},
