@@ -78,10 +78,11 @@ int createTemporary(int folder, const std::string& name, std::string& created) {
     }
     return -1;
 }
-}  // namespace
 
-bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
-                   HardLinks hardLinks) {
+// Replaces the file with what `write` puts in the temporary file; `known`, when given,
+// is that content, so that a file already holding it is left alone.
+bool replaceWith(int folder, const std::string& name, HardLinks hardLinks,
+                 const std::string_view* known, const ContentWriter& write) {
     if (name.empty() || name.find('/') != std::string::npos) return false;
     struct stat old {};
     const bool replacing = fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -89,9 +90,9 @@ bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
     if (!replacing && errno != ENOENT) return false;
     if (replacing && !S_ISREG(old.st_mode)) return false;
     if (replacing && hardLinks == HardLinks::Refuse && old.st_nlink > 1) return false;
-    if (replacing) {
+    if (replacing && known) {
         const FolderFile current = openInFolder(folder, name, O_RDONLY);
-        if (current && holdsBytes(current.fd.get(), bytes)) return true;
+        if (current && holdsBytes(current.fd.get(), *known)) return true;
     }
     // A file we may not write stays as it is, as it would if it were written in place.
     if (replacing && faccessat(folder, name.c_str(), W_OK, 0) != 0) return false;
@@ -101,11 +102,31 @@ bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
     if (fd < 0) return false;
     // The new file keeps the permissions of the one it replaces.
     if (replacing) fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && gSync.load()(fd) == 0;
+    bool ok = write(fd) && gSync.load()(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
     if (!ok) unlinkat(folder, temporary.c_str(), 0);
     return ok;
+}
+
+// Opens the folder of `path` as named; `name` receives the last component.
+FolderFile folderOf(const std::string& path, std::string& name) {
+    const size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return openFolderPath(folderPath);
+}
+}  // namespace
+
+bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
+                   HardLinks hardLinks) {
+    return replaceWith(folder, name, hardLinks, &bytes,
+                       [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+bool replaceFileAt(int folder, const std::string& name, const ContentWriter& write,
+                   HardLinks hardLinks) {
+    return replaceWith(folder, name, hardLinks, nullptr, write);
 }
 
 FileSync setFileSync(FileSync sync) {
@@ -113,9 +134,13 @@ FileSync setFileSync(FileSync sync) {
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
-    const size_t slash = path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const FolderFile folder = openFolderPath(folderPath);
+    std::string name;
+    const FolderFile folder = folderOf(path, name);
     return folder && replaceFileAt(folder.fd.get(), name, bytes);
+}
+
+bool replaceFileWith(const std::string& path, const ContentWriter& write) {
+    std::string name;
+    const FolderFile folder = folderOf(path, name);
+    return folder && replaceFileAt(folder.fd.get(), name, write);
 }

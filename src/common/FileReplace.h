@@ -7,6 +7,7 @@
 // the name is never replaced and never written through.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ enum class HardLinks { Replace, Refuse };
 bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
                    HardLinks hardLinks = HardLinks::Replace);
 
+// Writes a new file's content into the open descriptor `fd` (at its start); false when
+// it cannot, which fails the replacement.
+using ContentWriter = std::function<bool(int fd)>;
+
+// The same with content written by `write` straight into the temporary file, for
+// content too big to hold in memory.
+bool replaceFileAt(int folder, const std::string& name, const ContentWriter& write,
+                   HardLinks hardLinks = HardLinks::Replace);
+
 // The call that flushes the new file to the disk before the rename: fsync, unless a test
 // put another in its place to see when it runs and on what. Returns the one it replaced.
 using FileSync = int (*)(int fd);
@@ -27,3 +37,4 @@ FileSync setFileSync(FileSync sync);
 // The same for a path the player gave: its folder is opened as named, links on the way
 // included, and the file at its end is replaced as above.
 bool replaceFile(const std::string& path, std::string_view bytes);
+bool replaceFileWith(const std::string& path, const ContentWriter& write);

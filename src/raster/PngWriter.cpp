@@ -1,4 +1,5 @@
-// PNG output through libpng into a memory buffer.
+// PNG output through libpng into a memory buffer, a row widened at a time, with one
+// filter and the fastest compression so that a big screen is written at once.
 #include "raster/PngWriter.h"
 
 #include <png.h>
@@ -36,9 +37,19 @@ void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// Encodes the rows; kept free of C++ objects with destructors because libpng reports
-// errors with longjmp.
-bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
+// One row of RGB565 pixels as 8-bit RGB, each channel widened by bit replication.
+void widenRow(const uint16_t* in, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const Rgb8 c = unpackColour(in[x]);
+        out[3 * x] = c.red;
+        out[3 * x + 1] = c.green;
+        out[3 * x + 2] = c.blue;
+    }
+}
+
+// Encodes the surface a row at a time; kept free of C++ objects with destructors
+// because libpng reports errors with longjmp. `row` holds one widened row.
+bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row, PngEffort effort) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -47,33 +58,32 @@ bool writeRows(PngBuffer* out, int width, int height, png_bytep* rows) {
         return false;
     }
     png_set_write_fn(png, out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
+                 static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // One filter (each byte less the one above) and zlib's fastest level: trying every
+    // filter on every row and searching matches at the default level took seconds for a
+    // big screen, for files a few tenths smaller. A screen drawn in flat areas and
+    // repeated rows still packs well.
+    if (effort == PngEffort::Fast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_level(png, 1);
+    }
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < surface.height; ++y) {
+        widenRow(surface.row(y), surface.width, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 }  // namespace
 
-bool encodePng(const Surface& surface, std::string& bytes) {
-    std::vector<png_byte> pixels(static_cast<size_t>(surface.width) * surface.height * 3);
-    std::vector<png_bytep> rows(static_cast<size_t>(surface.height));
-    for (int y = 0; y < surface.height; ++y) {
-        png_bytep out = pixels.data() + static_cast<size_t>(y) * surface.width * 3;
-        rows[static_cast<size_t>(y)] = out;
-        const uint16_t* in = surface.row(y);
-        for (int x = 0; x < surface.width; ++x) {
-            const Rgb8 c = unpackColour(in[x]);
-            out[3 * x] = c.red;
-            out[3 * x + 1] = c.green;
-            out[3 * x + 2] = c.blue;
-        }
-    }
+bool encodePng(const Surface& surface, std::string& bytes, PngEffort effort) {
+    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     PngBuffer out;
-    const bool ok = writeRows(&out, surface.width, surface.height, rows.data());
+    const bool ok = writeRows(&out, surface, row.data(), effort);
     if (ok) bytes.assign(reinterpret_cast<const char*>(out.data), out.size);
     std::free(out.data);
     return ok;

@@ -1,7 +1,7 @@
-// Reading zem.dat: the header check, the walk along the record chain to a named entry,
-// and the LZO1X expansion of compressed entries. Every length read from the file is
-// checked against the file's size before anything is allocated or read. The archive is
-// opened from the game folder's descriptor, only as a regular file and never through a
+// Reading zem.dat: the header check, the walk along the record chain into an index of
+// the first record of each name, and the LZO1X expansion of compressed entries. Every length read
+// from the file is checked against the file's size before anything is allocated or read. The
+// archive is opened from the game folder's descriptor, only as a regular file and never through a
 // link.
 #include "storage/ResourceArchive.h"
 
@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include "common/FolderFile.h"
 #include "storage/DataFolder.h"
@@ -26,6 +28,7 @@ constexpr uint32_t kMagic = 0x617A6C2E;  // ".lza" read as a little-endian word.
 constexpr uint32_t kHeaderSize = 12;
 constexpr uint32_t kRecordSize = 48;
 constexpr size_t kNameField = 32;
+constexpr uint32_t kWindowSize = 4096;   // Bytes read at once while walking the records.
 constexpr uint64_t kMaxExpansion = 256;  // More than the most an LZO1X stream byte can yield.
 
 uint32_t readU32(const uint8_t* bytes) {
@@ -40,6 +43,29 @@ bool nameMatches(const uint8_t* field, const std::string& key) {
     if (!nul) return false;
     const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(nul) - field);
     return length == key.size() && std::memcmp(field, key.data(), length) == 0;
+}
+
+// What a record says about its stored bytes.
+ArchiveRecord recordAt(uint64_t offset, const uint8_t* record) {
+    ArchiveRecord found;
+    found.offset = offset;
+    found.packedSize = readU32(record + 32);
+    found.size = readU32(record + 36);
+    found.compressed = record[44] != 0;
+    return found;
+}
+
+// The index of the archive read last, kept while its file stays the same.
+struct IndexCache {
+    std::mutex lock;
+    std::weak_ptr<const Descriptor> folder;
+    std::string name;
+    std::shared_ptr<const ArchiveIndex> index;
+};
+
+IndexCache& indexCache() {
+    static IndexCache cache;
+    return cache;
 }
 
 // Why the last extraction of this thread found nothing; empty when the archive was read.
@@ -116,6 +142,9 @@ bool ResourceArchive::open(const std::string& fileName) {
         return false;
     }
     fd_ = file.fd.release();
+    folder_ = folder;
+    fileName_ = fileName;
+    identity_ = FileIdentity::of(st);
     fileLength_ = static_cast<uint64_t>(st.st_size);
     entryCount_ = readU32(header + 4);
     endOffset_ = readU32(header + 8);
@@ -130,6 +159,8 @@ void ResourceArchive::close() {
     entryCount_ = 0;
     endOffset_ = 0;
     fileLength_ = 0;
+    folder_.reset();
+    index_.reset();
 }
 
 bool ResourceArchive::readAt(uint64_t offset, uint8_t* out, uint32_t length) {
@@ -149,33 +180,121 @@ bool ResourceArchive::readAt(uint64_t offset, uint8_t* out, uint32_t length) {
     return true;
 }
 
+struct ResourceArchive::RecordWindow {
+    uint8_t bytes[kWindowSize];
+    uint64_t start = 0;
+    uint32_t length = 0;
+};
+
+bool ResourceArchive::readRecord(RecordWindow& window, uint64_t offset, uint8_t* record) {
+    if (offset >= window.start && offset - window.start + kRecordSize <= window.length) {
+        std::memcpy(record, window.bytes + (offset - window.start), kRecordSize);
+        return true;
+    }
+    if (offset > fileLength_ || kRecordSize > fileLength_ - offset) return false;  // Truncated.
+    const auto length =
+        static_cast<uint32_t>(std::min<uint64_t>(kWindowSize, fileLength_ - offset));
+    const std::string before = failure_;
+    if (!readAt(offset, window.bytes, length)) {
+        // The bytes after the record may be what failed: the record alone decides.
+        failure_ = before;
+        window.length = 0;
+        return readAt(offset, record, kRecordSize);
+    }
+    window.start = offset;
+    window.length = length;
+    std::memcpy(record, window.bytes, kRecordSize);
+    return true;
+}
+
+void ResourceArchive::walk(uint64_t offset,
+                           const std::function<bool(uint64_t, const uint8_t*)>& visit) {
+    // Offsets are kept in 64 bits so that a huge recordLength cannot wrap the walk
+    // back to an earlier record.
+    auto window = std::make_unique<RecordWindow>();
+    uint8_t record[kRecordSize];
+    while (offset < endOffset_) {
+        // A record that can't be read in full ends the walk: later names are not found.
+        if (!readRecord(*window, offset, record) || !visit(offset, record)) return;
+        const uint32_t recordLength = readU32(record + 40);
+        // A length shorter than a record breaks the chain (0 would never advance).
+        if (recordLength < kRecordSize) return;
+        offset += recordLength;
+    }
+}
+
+std::shared_ptr<const ArchiveIndex> ResourceArchive::indexedRecords() {
+    IndexCache& cache = indexCache();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        if (cache.index && cache.name == fileName_ && cache.folder.lock() == folder_ &&
+            cache.index->identity == identity_)
+            return cache.index;
+    }
+    try {
+        auto index = std::make_shared<ArchiveIndex>();
+        index->identity = identity_;
+        const std::string before = failure_;
+        failure_.clear();
+        walk(kHeaderSize, [&](uint64_t offset, const uint8_t* record) {
+            const void* nul = std::memchr(record, 0, kNameField);
+            if (!nul) return true;  // A name without its NUL names nothing.
+            if (index->first.size() >= ArchiveIndex::kMaxNames) {
+                index->resumeOffset = offset;
+                return false;
+            }
+            try {
+                const auto* name = reinterpret_cast<const char*>(record);
+                index->first.try_emplace(std::string(name, static_cast<const char*>(nul)),
+                                         recordAt(offset, record));
+            } catch (const std::bad_alloc&) {
+                index->resumeOffset = offset;
+                return false;
+            }
+            return true;
+        });
+        index->walkFailure = failure_;
+        failure_ = before;
+        // A walk cut short by a failed read is not kept: the next game tries again.
+        if (index->walkFailure.empty()) {
+            std::lock_guard<std::mutex> hold(cache.lock);
+            cache.folder = folder_;
+            cache.name = fileName_;
+            cache.index = index;
+        }
+        return index;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 bool ResourceArchive::find(const std::string& entryName, ArchiveBlob& blob) {
     if (!isOpen_ || entryCount_ == 0 || !blob.empty() || endOffset_ <= kHeaderSize) return false;
     // A record name holds at most 31 bytes, so a longer key can never match.
     if (entryName.size() >= kNameField) return false;
-
-    // Offsets are kept in 64 bits so that a huge recordLength cannot wrap the walk
-    // back to an earlier record.
-    uint64_t offset = kHeaderSize;
-    uint8_t record[kRecordSize];
-    while (offset < endOffset_) {
-        // A record that can't be read in full ends the walk: the entry is not found.
-        if (!readAt(offset, record, kRecordSize)) return false;
-        if (nameMatches(record, entryName)) return readStored(offset, record, blob);
-        const uint32_t recordLength = readU32(record + 40);
-        // A length shorter than a record breaks the chain (0 would never advance).
-        if (recordLength < kRecordSize) return false;
-        offset += recordLength;
+    if (!index_) index_ = indexedRecords();
+    if (!index_) return findByWalk(kHeaderSize, entryName, blob);
+    if (const ArchiveRecord* record = index_->lookup(entryName)) return readStored(*record, blob);
+    if (!index_->walkFailure.empty()) {
+        failure_ = index_->walkFailure;
+        return false;
     }
-    return false;
+    return index_->resumeOffset != 0 && findByWalk(index_->resumeOffset, entryName, blob);
 }
 
-bool ResourceArchive::readStored(uint64_t recordOffset, const uint8_t* record, ArchiveBlob& blob) {
-    const uint32_t packedSize = readU32(record + 32);
-    const uint32_t size = readU32(record + 36);
-    const bool compressed = record[44] != 0;
-    const uint32_t stored = compressed ? packedSize : size;
-    const uint64_t start = recordOffset + kRecordSize;
+bool ResourceArchive::findByWalk(uint64_t offset, const std::string& entryName, ArchiveBlob& blob) {
+    bool found = false;
+    walk(offset, [&](uint64_t at, const uint8_t* record) {
+        if (!nameMatches(record, entryName)) return true;
+        found = readStored(recordAt(at, record), blob);
+        return false;
+    });
+    return found;
+}
+
+bool ResourceArchive::readStored(const ArchiveRecord& record, ArchiveBlob& blob) {
+    const uint32_t stored = record.compressed ? record.packedSize : record.size;
+    const uint64_t start = record.offset + kRecordSize;
     // Stored bytes that run past the end of the file make the entry not found, and
     // nothing is allocated for them.
     if (start > fileLength_ || stored > fileLength_ - start) return false;
@@ -185,16 +304,16 @@ bool ResourceArchive::readStored(uint64_t recordOffset, const uint8_t* record, A
         std::free(buffer);
         return false;
     }
-    if (compressed) {
+    if (record.compressed) {
         blob.packedData_ = buffer;
         blob.packedSize_ = stored;
         blob.ownsPacked_ = true;
-        blob.size_ = size;
+        blob.size_ = record.size;
     } else {
         blob.data_ = buffer;
         blob.size_ = stored;
         blob.ownsData_ = true;
-        blob.packedSize_ = packedSize;
+        blob.packedSize_ = record.packedSize;
     }
     return true;
 }

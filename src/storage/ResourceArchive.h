@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/FolderFile.h"
+#include "storage/ArchiveIndex.h"
 
 // One entry in memory: the stored bytes, and after `expand` the content.
 class ArchiveBlob {
@@ -46,7 +50,8 @@ class ResourceArchive {
     bool open(const std::string& fileName);
     void close();
     // Finds the first record named `entryName` (byte for byte) and reads its stored
-    // bytes into `blob`, which must be empty.
+    // bytes into `blob`, which must be empty. The first lookup walks the record chain
+    // into an index that later archives opened on the same, unchanged file reuse.
     bool find(const std::string& entryName, ArchiveBlob& blob);
     bool isOpen() const { return isOpen_; }
     // What kept the archive from being read, as a line for the player ("zem.dat is a
@@ -57,8 +62,21 @@ class ResourceArchive {
   private:
     // Reads `length` bytes at `offset`; false when they are not all in the file.
     bool readAt(uint64_t offset, uint8_t* out, uint32_t length);
-    // Fills `blob` with the stored bytes of the record read at `recordOffset`.
-    bool readStored(uint64_t recordOffset, const uint8_t* record, ArchiveBlob& blob);
+    // Reads the record at `offset` into `record`, through `window` (bytes read ahead,
+    // so that records close together cost one read); false when it is not all there.
+    struct RecordWindow;
+    bool readRecord(RecordWindow& window, uint64_t offset, uint8_t* record);
+    // Walks the record chain from `offset`, handing each record read in full to `visit`
+    // until it answers false or the chain ends.
+    void walk(uint64_t offset, const std::function<bool(uint64_t, const uint8_t*)>& visit);
+    // The index of this file: the one kept from an earlier walk of it, else a new walk.
+    // Null when memory ran out.
+    std::shared_ptr<const ArchiveIndex> indexedRecords();
+    // Walks from `offset` to the first record named `entryName`: for names past the
+    // records the index holds.
+    bool findByWalk(uint64_t offset, const std::string& entryName, ArchiveBlob& blob);
+    // Fills `blob` with the stored bytes of `record`.
+    bool readStored(const ArchiveRecord& record, ArchiveBlob& blob);
 
     uint32_t entryCount_ = 0;
     uint32_t endOffset_ = 0;
@@ -66,6 +84,10 @@ class ResourceArchive {
     int fd_ = -1;
     uint64_t fileLength_ = 0;
     std::string failure_;
+    SharedFolder folder_;
+    std::string fileName_;
+    FileIdentity identity_;
+    std::shared_ptr<const ArchiveIndex> index_;
 };
 
 // The one extraction sequence every loader uses: open the archive, find the entry,

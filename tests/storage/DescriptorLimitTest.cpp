@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/ScriptProbe.h"
 #include "support/TestGame.h"
 
@@ -25,29 +26,18 @@ struct LimitedRun {
 // Runs build/zem with `args` under a limit of `descriptors` open files.
 LimitedRun runWithDescriptorLimit(std::vector<std::string> args, rlim_t descriptors) {
     LimitedRun run;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return run;
-    std::string program = ZEM_BINARY_DIR "/zem";
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    args.insert(args.begin(), ZEM_BINARY_DIR "/zem");
+    int readEnd = -1;
+    const pid_t child = spawnWithStderrPipe(args, readEnd, [descriptors] {
         const rlimit limit{descriptors, descriptors};
         setrlimit(RLIMIT_NOFILE, &limit);
-        dup2(pipeFds[1], 2);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(pipeFds[0]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
+    });
+    if (child < 0) return run;
     std::string err;
     char chunk[4096];
     ssize_t got;
-    while ((got = read(pipeFds[0], chunk, sizeof chunk)) > 0) err.append(chunk, got);
-    close(pipeFds[0]);
+    while ((got = read(readEnd, chunk, sizeof chunk)) > 0) err.append(chunk, got);
+    close(readEnd);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);

@@ -28,6 +28,32 @@ inline bool waitFor(const std::function<bool()>& ready) {
     return true;
 }
 
+// Starts args[0] with args in a child with stdout dropped and stderr into a pipe whose
+// reading end goes to `readEnd`; `inChild` runs in the child before the exec (to set a
+// limit, say). The child's id, or -1.
+inline pid_t spawnWithStderrPipe(std::vector<std::string> args, int& readEnd,
+                                 const std::function<void()>& inChild = {}) {
+    int pipeFds[2];
+    readEnd = -1;
+    if (pipe(pipeFds) != 0) return -1;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (inChild) inChild();
+        dup2(pipeFds[1], 2);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(pipeFds[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    readEnd = pipeFds[0];
+    return child;
+}
+
 class ChildProcess {
   public:
     // Starts args[0] with args, stdout dropped, stderr into `stderrPath`, and `extraEnv`

@@ -1,8 +1,13 @@
-// The tool's view of an archive, read from memory: header check, record walk up to the
-// end offset, and LZO1X expansion of one entry.
+// The tool's view of an archive, read from memory or a file: header check, record walk
+// up to the end offset, and LZO1X expansion of one entry.
 #include "zempack/ArchiveListing.h"
 
+#include <fcntl.h>
 #include <lzo/lzo1x.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <memory>
@@ -15,24 +20,84 @@ uint32_t readU32(const uint8_t* bytes) {
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+class MemorySource : public ArchiveSource {
+  public:
+    explicit MemorySource(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    bool read(uint64_t offset, size_t length, uint8_t* out) const override {
+        if (length > 0) std::memcpy(out, bytes_.data() + offset, length);
+        return true;
+    }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+};
+
+const char* const kUnreadable = "cannot read the file";
+
 }  // namespace
+
+ArchiveFile::ArchiveFile(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd_);
+        fd_ = -1;
+    }
+    size_ = fd_ >= 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+ArchiveFile::~ArchiveFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool ArchiveFile::read(uint64_t offset, size_t length, uint8_t* out) const {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
 
 bool listArchive(const std::vector<uint8_t>& archive, std::vector<ListedEntry>& entries,
                  std::string& error) {
+    return listArchive(MemorySource(archive), entries, error);
+}
+
+bool entryContent(const std::vector<uint8_t>& archive, const ListedEntry& entry,
+                  std::vector<uint8_t>& content, std::string& error) {
+    return entryContent(MemorySource(archive), entry, content, error);
+}
+
+bool listArchive(const ArchiveSource& archive, std::vector<ListedEntry>& entries,
+                 std::string& error) {
     entries.clear();
-    if (archive.size() < 12 || std::memcmp(archive.data(), ".lza", 4) != 0) {
+    uint8_t header[12];
+    if (archive.size() >= 12 && !archive.read(0, 12, header)) {
+        error = kUnreadable;
+        return false;
+    }
+    if (archive.size() < 12 || std::memcmp(header, ".lza", 4) != 0) {
         error = "not an archive (no .lza header)";
         return false;
     }
-    const uint32_t entryCount = readU32(&archive[4]);
-    const uint64_t endOffset = readU32(&archive[8]);
+    const uint32_t entryCount = readU32(header + 4);
+    const uint64_t endOffset = readU32(header + 8);
     if (entryCount == 0) return true;  // The runtime finds nothing in such an archive.
     for (uint64_t offset = 12; offset < endOffset;) {
         if (offset + 48 > archive.size()) {
             error = "record at offset " + std::to_string(offset) + " runs past the end of the file";
             return false;
         }
-        const uint8_t* record = &archive[offset];
+        uint8_t record[48];
+        if (!archive.read(offset, 48, record)) {
+            error = kUnreadable;
+            return false;
+        }
         ListedEntry entry;
         const void* nul = std::memchr(record, 0, 32);
         const size_t nameLength =
@@ -57,13 +122,18 @@ bool listArchive(const std::vector<uint8_t>& archive, std::vector<ListedEntry>& 
     return true;
 }
 
-bool entryContent(const std::vector<uint8_t>& archive, const ListedEntry& entry,
+bool entryContent(const ArchiveSource& archive, const ListedEntry& entry,
                   std::vector<uint8_t>& content, std::string& error) {
-    const uint8_t* stored = archive.data() + entry.storedOffset;
+    std::vector<uint8_t> storedBytes(entry.storedLength);
+    if (!archive.read(entry.storedOffset, entry.storedLength, storedBytes.data())) {
+        error = kUnreadable;
+        return false;
+    }
     if (!entry.compressed) {
-        content.assign(stored, stored + entry.storedLength);
+        content = std::move(storedBytes);
         return true;
     }
+    const uint8_t* stored = storedBytes.data();
     // Room for the recorded size, left uninitialised: a damaged record may claim
     // gigabytes that the stream never fills.
     std::unique_ptr<uint8_t[]> expanded(entry.size ? new (std::nothrow) uint8_t[entry.size]

@@ -66,7 +66,8 @@ bool checkNames(const std::vector<SourceFile>& sources, std::string& error) {
     return true;
 }
 
-// The entry of one file; pictures the tool reads become image entries.
+}  // namespace
+
 bool readEntryFile(const SourceFile& source, const PackOptions& options, ArchiveInput& entry,
                    std::string& error, std::vector<std::string>& warnings) {
     entry = ArchiveInput{entryNameFor(source.name), {}, options.compress};
@@ -99,19 +100,34 @@ bool readEntryFile(const SourceFile& source, const PackOptions& options, Archive
     return true;
 }
 
-}  // namespace
-
 std::string entryNameFor(const std::string& relativeName) {
     if (pictureKindOf(relativeName) != PictureKind::Supported) return relativeName;
     return imageEntryName(relativeName);
 }
 
+bool listInputs(const std::vector<std::string>& inputs, std::vector<SourceFile>& sources,
+                std::string& error, std::vector<std::string>& warnings) {
+    return listSources(inputs, sources, error, warnings) && checkNames(sources, error);
+}
+
+bool listGameInputs(const std::string& folder, std::vector<SourceFile>& sources, std::string& error,
+                    std::vector<std::string>& warnings) {
+    if (!listSourceFiles(folder, SourceRule::GameFiles, sources, warnings, error)) return false;
+    if (sources.empty()) {
+        error = "no files to pack in " + folder;
+        return false;
+    }
+    const bool hasMain = std::any_of(sources.begin(), sources.end(),
+                                     [](const SourceFile& s) { return s.name == "main.zem"; });
+    if (!hasMain) warnings.push_back(folder + " has no main.zem, so the game cannot start");
+    return checkNames(sources, error);
+}
+
 namespace {
-// The entries of the listed files, every name checked before the first file is read.
+// The entries of the listed files, read one after the other.
 bool readEntries(const std::vector<SourceFile>& sources, const PackOptions& options,
                  std::vector<ArchiveInput>& entries, std::string& error,
                  std::vector<std::string>& found, std::vector<std::string>* warnings) {
-    if (!checkNames(sources, error)) return false;
     entries.resize(sources.size());
     for (size_t i = 0; i < sources.size(); ++i)
         if (!readEntryFile(sources[i], options, entries[i], error, found)) return false;
@@ -125,8 +141,8 @@ bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& o
                     std::vector<std::string>* warnings) {
     std::vector<SourceFile> sources;
     std::vector<std::string> found;
-    if (!listSources(inputs, sources, error, found)) return false;
-    return readEntries(sources, options, entries, error, found, warnings);
+    return listInputs(inputs, sources, error, found) &&
+           readEntries(sources, options, entries, error, found, warnings);
 }
 
 bool collectGameEntries(const std::string& folder, const PackOptions& options,
@@ -134,13 +150,6 @@ bool collectGameEntries(const std::string& folder, const PackOptions& options,
                         std::vector<std::string>* warnings) {
     std::vector<SourceFile> sources;
     std::vector<std::string> found;
-    if (!listSourceFiles(folder, SourceRule::GameFiles, sources, found, error)) return false;
-    if (sources.empty()) {
-        error = "no files to pack in " + folder;
-        return false;
-    }
-    const bool hasMain = std::any_of(sources.begin(), sources.end(),
-                                     [](const SourceFile& s) { return s.name == "main.zem"; });
-    if (!hasMain) found.push_back(folder + " has no main.zem, so the game cannot start");
-    return readEntries(sources, options, entries, error, found, warnings);
+    return listGameInputs(folder, sources, error, found) &&
+           readEntries(sources, options, entries, error, found, warnings);
 }

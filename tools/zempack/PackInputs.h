@@ -9,6 +9,7 @@
 
 #include "zempack/ArchiveWriter.h"
 
+#include "storage/GameSourceFiles.h"
 #include "zempack/ImageEntry.h"
 
 struct PackOptions {
@@ -20,6 +21,21 @@ struct PackOptions {
 // `loadimage` with the file's name looks up ("title.png" and "title.JPG" become
 // "title.img", "title.bmp" becomes "title.bmp.img"); other names are kept.
 std::string entryNameFor(const std::string& relativeName);
+
+// The files of `inputs` in order (a folder's files sorted by name), every entry name
+// checked: false with `error` set when an input can't be read, a name is longer than 31
+// bytes, or two inputs give the same name. Links left out are told in `warnings`.
+bool listInputs(const std::vector<std::string>& inputs, std::vector<SourceFile>& sources,
+                std::string& error, std::vector<std::string>& warnings);
+// The same for a game's source folder, by the game rule of GameSourceFiles.h: false also
+// when nothing in it is packed; a folder without main.zem is told in `warnings`.
+bool listGameInputs(const std::string& folder, std::vector<SourceFile>& sources, std::string& error,
+                    std::vector<std::string>& warnings);
+// The entry of one listed file; pictures the tool reads become image entries. False
+// with `error` set when it can't be read or its picture can't be decoded; what packs
+// but will not look or sound as expected is told in `warnings`.
+bool readEntryFile(const SourceFile& source, const PackOptions& options, ArchiveInput& entry,
+                   std::string& error, std::vector<std::string>& warnings);
 
 // Collects the entries of `inputs` in order (a folder's files sorted by name). False
 // with `error` set when an input can't be read, a picture can't be decoded, a name is

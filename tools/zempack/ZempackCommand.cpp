@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "common/BuildInfo.h"
@@ -12,6 +11,7 @@
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
+#include "zempack/StreamedPack.h"
 #include "zempack/ZempackOptions.h"
 
 namespace {
@@ -53,13 +53,6 @@ int fail(std::ostream& err, const std::string& message) {
     return kFailure;
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& args = words.operands;
     if (args.size() < 2) return usage(err);
@@ -70,24 +63,29 @@ int create(const ZempackWords& words, std::ostream& out, std::ostream& err) {
         return badCommandLine(err, "--game DIR takes no other files");
     }
 
-    std::vector<ArchiveInput> entries;
+    // One input at a time is held in memory, whatever the archive's size.
+    std::vector<SourceFile> sources;
     std::string error;
-    std::vector<std::string> warnings;
-    const bool collected =
-        words.gameFolder.empty()
-            ? collectEntries(inputs, words.pack, entries, error, &warnings)
-            : collectGameEntries(words.gameFolder, words.pack, entries, error, &warnings);
-    if (!collected) return fail(err, error);
-    for (const std::string& warning : warnings) err << "zempack: warning: " << warning << "\n";
-    if (!writeArchive(target, entries, error)) return fail(err, error);
-    out << "wrote " << target << ": " << entries.size()
-        << (entries.size() == 1 ? " entry\n" : " entries\n");
+    std::vector<std::string> listWarnings;
+    const bool listed = words.gameFolder.empty()
+                            ? listInputs(inputs, sources, error, listWarnings)
+                            : listGameInputs(words.gameFolder, sources, error, listWarnings);
+    if (!listed) return fail(err, error);
+    StreamedPack pack;
+    pack.warnings = std::move(listWarnings);
+    const bool written = packStreamed(target, sources, words.pack, pack);
+    if (pack.inputsPacked)
+        for (const std::string& warning : pack.warnings)
+            err << "zempack: warning: " << warning << "\n";
+    if (!written) return fail(err, pack.error);
+    out << "wrote " << target << ": " << pack.entryCount
+        << (pack.entryCount == 1 ? " entry\n" : " entries\n");
     return kOk;
 }
 
-bool openListing(const std::string& path, std::vector<uint8_t>& archive,
+bool openListing(const std::string& path, const ArchiveFile& archive,
                  std::vector<ListedEntry>& entries, std::string& error) {
-    if (!readWhole(path, archive)) {
+    if (!archive.valid()) {
         error = "cannot read " + path;
         return false;
     }
@@ -100,7 +98,7 @@ bool openListing(const std::string& path, std::vector<uint8_t>& archive,
 
 int list(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) return usage(err);
-    std::vector<uint8_t> archive;
+    const ArchiveFile archive(args[1]);
     std::vector<ListedEntry> entries;
     std::string error;
     if (!openListing(args[1], archive, entries, error)) return fail(err, error);
@@ -121,7 +119,7 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string& name = args[2];
     // Without OUT the entry goes to its base name in the current folder.
     const std::string target = args.size() == 4 ? args[3] : name.substr(name.rfind('/') + 1);
-    std::vector<uint8_t> archive;
+    const ArchiveFile archive(args[1]);
     std::vector<ListedEntry> entries;
     std::string error;
     if (!openListing(args[1], archive, entries, error)) return fail(err, error);
