@@ -100,4 +100,31 @@ TEST(DescriptorLimit, LoadersSayThatTheArchiveCouldNotBeOpened) {
     EXPECT_EQ(results, (Lines{"0", "true", "false false false", "'one ran'"}));
     EXPECT_EQ(run.exitCode, 0);
 }
+// A library the runtime loads on first use (here the font engine's) still loads when the
+// game holds every descriptor: the run goes on instead of ending for want of one.
+TEST(DescriptorLimit, ALibraryNeededWhileNoDescriptorIsFreeStillLoads) {
+    TempDir game;
+    const std::string script = kProbeLua + R"lua(
+        local held = {}
+        while #held < 100000 do
+            local s = socket.tcp4()
+            if not s then break end
+            held[#held + 1] = s
+        end
+        out(loadfont("big.ttf"))
+        for _, s in ipairs(held) do s:close() end
+        out(loadfont("big.ttf"))
+        function onmainloop() end
+    )lua";
+    std::string error;
+    ASSERT_TRUE(writeArchive(
+        game.path() + "zem.dat",
+        {{"main.zem", bytesOf(script), false}, {"big.ttf", bytesOf(fontBytes()), false}}, error))
+        << error;
+    game.write("zem.ini", "");
+    const LimitedRun run =
+        runWithDescriptorLimit({"--headless", "--frames", "3", "--log", game.path()}, 64);
+    EXPECT_EQ(consoleProbeLines(run.errLines), (Lines{"false", "1"}));
+    EXPECT_EQ(run.exitCode, 0);
+}
 }  // namespace
