@@ -200,8 +200,8 @@ void RuntimeApp::scriptFrame(Display* d) {
 }
 
 void RuntimeApp::noteStartFailure() {
-    if (!startFailure_.empty() || scriptHost_->startFailure.empty()) return;
-    startFailure_ = scriptHost_->startFailure;
+    if (!startFailure_.empty() || scriptHost_->startFailure().empty()) return;
+    startFailure_ = scriptHost_->startFailure();
     setWindowOverlay(startFailure_);
 }
 

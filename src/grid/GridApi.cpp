@@ -1,24 +1,26 @@
 // Script functions of tile grids: creategrid, gridcell, drawgrid, gridworldx, gridworldy,
 // destroygrid, fillgrid. Each entry reads its arguments into plain values, lets a callee
-// that never touches Lua do the work on the host's grid table, and pushes the result last.
+// that never touches Lua do the work on the grid table, and pushes the result last.
 #include <optional>
 
 #include "binding/LuaArgs.h"
 #include "binding/LuaResults.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
+#include "graphics/Images.h"
+#include "graphics/ScriptScreen.h"
 #include "grid/GridDrawing.h"
 #include "grid/GridTable.h"
-#include "script/ScriptHost.h"
 
 namespace {
-ScriptHost& host() {
-    return *ScriptHost::current();
+GridTable& grids() {
+    return *scriptContext().grids;
 }
 
 // The grid of a used slot; otherwise the not-exists pair and null.
 GameGrid* existingGrid(int index) {
-    GameGrid* grid = host().grids.get(index);
+    GameGrid* grid = grids().get(index);
     if (!grid)
         reportPair(kReportError, "GAMEGRID INDEX %d NOT EXISTS!",
                    "ERR||GAMEGRID INDEX %d NOT EXISTS!", index);
@@ -36,8 +38,7 @@ struct GridRequest {
 
 // The new grid's index, or nothing when it could not be made.
 std::optional<int> createGrid(const GridRequest& r) {
-    ScriptHost& h = host();
-    if (!h.images.isUsed(r.image)) {
+    if (!scriptContext().images->isUsed(r.image)) {
         reportTagged(kReportError, "ERR||GameGrid surface %d not exists!", r.image);
         return std::nullopt;
     }
@@ -47,8 +48,8 @@ std::optional<int> createGrid(const GridRequest& r) {
         return std::nullopt;
     }
     std::unique_ptr<GameGrid> grid;
-    if (h.grids.growFor(r.index, kGridGrowth)) {
-        h.grids.destroy(r.index);
+    if (grids().growFor(r.index, kGridGrowth)) {
+        grids().destroy(r.index);
         grid = GameGrid::create(r.image, r.columns, r.rows, r.tileWidth, r.tileHeight);
     }
     if (!grid) {
@@ -56,7 +57,7 @@ std::optional<int> createGrid(const GridRequest& r) {
                    r.index);
         return std::nullopt;
     }
-    h.grids.put(r.index, std::move(grid));
+    grids().put(r.index, std::move(grid));
     reportPair(kReportResource, "CREATED GAMEGRID %d - %d, %d", "INF||CREATED GAMEGRID %d - %d, %d",
                r.index, r.columns, r.rows);
     return r.index;
@@ -67,9 +68,10 @@ std::optional<int> createGrid(const GridRequest& r) {
 bool drawGridByIndex(int index, int x, int y, int width, int height) {
     const GameGrid* grid = existingGrid(index);
     if (!grid) return false;
-    ScriptHost& h = host();
-    if (!h.screen) return false;
-    drawGrid(*h.screen, *grid, h.images.get(grid->imageIndex()), x, y, width, height);
+    const ScriptContext& context = scriptContext();
+    Display* screen = context.screen->frame();
+    if (!screen) return false;
+    drawGrid(*screen, *grid, context.images->get(grid->imageIndex()), x, y, width, height);
     return true;
 }
 
@@ -94,7 +96,7 @@ int worldOffset(lua_State* L, int32_t (GameGrid::*get)() const, void (GameGrid::
 int api::creategrid(lua_State* L) {
     const bool automatic = argCount(L) == 5;
     const int first = automatic ? 1 : 2;
-    const GridRequest request{automatic ? host().grids.automaticIndex() : argInt(L, 1),
+    const GridRequest request{automatic ? grids().automaticIndex() : argInt(L, 1),
                               argInt(L, first),
                               argInt(L, first + 1),
                               argInt(L, first + 2),
@@ -144,7 +146,7 @@ int api::destroygrid(lua_State* L) {
     const int index = argInt(L, 1);
     const bool inRange = GridTable::inRange(index);
     if (inRange)
-        host().grids.destroy(index);
+        grids().destroy(index);
     else
         reportPair(kReportError, "DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d",
                    "ERR||DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d", index, GridTable::kLimit);

@@ -4,7 +4,7 @@
 #include "binding/IndexTable.h"
 #include "grid/GameGrid.h"
 
-using GridTable = IndexTable<GameGrid, 10>;
+class GridTable : public IndexTable<GameGrid, 10> {};
 
 inline constexpr GrowthTexts kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
                                          "INF||REALLOCATE GAMEGRIDS FROM %d TO %d"};

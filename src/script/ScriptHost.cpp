@@ -23,8 +23,6 @@
 #include "script/StartFailure.h"
 #include "storage/ResourceArchive.h"
 
-ScriptHost* ScriptHost::currentHost = nullptr;
-
 namespace {
 // Registers the script functions as globals, inside a protected call so that running
 // out of memory there cannot end the process.
@@ -139,22 +137,12 @@ bool globalIsFunction(lua_State* L, const char* name) {
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
                        const KeyList* keys, const std::string* ignoreList,
                        LuaLibraryOptions libraryOptions)
-    : libraries(libraryOptions),
-      soundSystem(sound),
-      transparentColor(transparentColour),
-      keyList(keys),
-      ignoreIncludeList(ignoreList) {
-    currentHost = this;
-    frameworkDisplay = display;
-    screenWidth = display ? display->width() : 0;
-    screenHeight = display ? display->height() : 0;
-
-    printCache = std::make_unique<PrintGlyphCache>();
-    userFiles = std::make_unique<UserFileTable>();
-
-    luaState = luaL_newstate();
+    : modules_(transparentColour, display, sound, keys, ignoreList, libraryOptions) {
+    luaState_ = luaL_newstate();
+    lua_State* luaState = luaState_;
+    int registeredFunctions = 0;
     if (luaState) {
-        LuaLibraryOptions options = libraries;
+        LuaLibraryOptions options = libraryOptions;
         if (lua_cpcall(luaState, openLuaLibraries, &options) != 0) {
             DebugLog::instance().addKindLine(LogKind::Error, "CANNOT OPEN LIBRARIES! %s",
                                              errorText(luaState));
@@ -162,9 +150,6 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
         }
         if (scriptTracebacks()) installTracebackHandler(luaState);
     }
-
-    for (int i = 0; i < 360; ++i)
-        angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
         Registration registration{kTable, 0};
@@ -180,39 +165,17 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
 
 ScriptHost::~ScriptHost() {
     // Closing the state runs the script's finalisers, which may call script functions:
-    // it comes first, while every table they reach still exists. What they create is
-    // freed below with the rest.
-    if (luaState) lua_close(luaState);
-    luaState = nullptr;
-    settingsFile.reset();
-    userFiles.reset();
-    printCache.reset();
-    grids.destroyAll();
-    gfxFonts.destroyAll();
-    for (int i = 0; i < ImageTable::kLimit; ++i) releaseImage(i);
-    images.destroyAll();
-    ttfFonts.destroyAll();
-    if (soundSystem) {
-        soundSystem->stopAllSounds();
-        soundSystem->stopAllMusics();
-    }
-    audio.destroyAll(soundSystem);
-    resourceText.clear();
+    // it comes first, while every module they reach still exists. What they create is
+    // freed with the modules, after this body.
+    if (luaState_) lua_close(luaState_);
+    luaState_ = nullptr;
     forgetChunkFiles();
-    currentHost = nullptr;
-}
-
-void ScriptHost::report(int level, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    reportTaggedV(level, format, args);
-    va_end(args);
 }
 
 void ScriptHost::loadMainScript() {
-    if (!luaState) return;
+    if (!luaState_) return;
     DebugLog& log = DebugLog::instance();
-    lua_State* L = luaState;
+    lua_State* L = luaState_;
     rememberChunkFile("MAIN.ZEM", "main.zem");
     bool damaged = false;
     const bool extracted = extractEntry("main.zem", [&](const uint8_t* data, uint32_t size) {
@@ -221,7 +184,7 @@ void ScriptHost::loadMainScript() {
         // empty chunk it has always got, and the person running it is told.
         damaged = data == nullptr;
         const char* bytes = data ? reinterpret_cast<const char*>(data) : "";
-        if (!libraries.unsafe && isPrecompiledChunk(bytes, size)) {
+        if (!modules_.libraries.unsafe && isPrecompiledChunk(bytes, size)) {
             const std::string why = precompiledRefusal("main.zem");
             reportPair(kReportError, "MAIN SCRIPT NOT LOADED! %s",
                        "ERR||MAIN SCRIPT NOT LOADED: %s", why.c_str());
@@ -236,7 +199,7 @@ void ScriptHost::loadMainScript() {
             return;
         }
         reportPair(kReportMilestone, "MAIN SCRIPT LOADED!", "INF||MAIN SCRIPT LOADED!");
-        mainPending = true;  // The compiled chunk stays on the stack until the next frame.
+        mainPending_ = true;  // The compiled chunk stays on the stack until the next frame.
     });
     if (!extracted) {
         log.addKindLine(LogKind::Error, "CANNOT EXTRACT MAIN SCRIPT!");
@@ -247,18 +210,18 @@ void ScriptHost::loadMainScript() {
 }
 
 void ScriptHost::cannotStart(const std::string& why) {
-    startFailure = why;
+    startFailure_ = why;
     tellUser("%s", why.c_str());
 }
 
 void ScriptHost::runFrame(Display* frameDisplay) {
-    screen = frameDisplay;
-    lua_State* L = luaState;
+    modules_.screen.setFrame(frameDisplay);
+    lua_State* L = luaState_;
     DebugLog& log = DebugLog::instance();
-    if (mainPending && L) {
+    if (mainPending_ && L) {
         const int status = pcallNotingTraceback(L, 0, 0);
-        mainPending = false;
-        mainRan = false;
+        mainPending_ = false;
+        mainRan_ = false;
         if (status != 0) {
             reportPair(kReportError, "MAIN SCRIPT NOT EXECUTED! %s",
                        "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
@@ -267,28 +230,28 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             lua_pop(L, 1);
         } else {
             reportPair(kReportMilestone, "MAIN SCRIPT EXECUTED!", "INF||MAIN SCRIPT EXECUTED!");
-            mainRan = true;
+            mainRan_ = true;
         }
-        if (mainRan) {
-            hasMainLoop = globalIsFunction(L, "onmainloop");
-            if (hasMainLoop) {
+        if (mainRan_) {
+            hasMainLoop_ = globalIsFunction(L, "onmainloop");
+            if (hasMainLoop_) {
                 log.addLine(0, "onmainloop function found!");
             } else {
                 reportPair(kReportError, "FATAL: onmainloop function not found!",
                            "ERR||FATAL: onmainloop function not found!");
                 // A damaged main.zem ran as an empty chunk: what was said of it says why.
-                if (startFailure.empty())
+                if (startFailure_.empty())
                     warnUser("main.zem defines no function onmainloop, so nothing runs each frame");
             }
-            hasStylusDown = globalIsFunction(L, "onstylusdown");
-            hasStylusUp = globalIsFunction(L, "onstylusup");
-            hasStylusMove = globalIsFunction(L, "onstylusmove");
-            hasButtonDown = globalIsFunction(L, "onbuttondown");
-            hasButtonUp = globalIsFunction(L, "onbuttonup");
-            hasQuit = globalIsFunction(L, "onquit");
+            hasStylusDown_ = globalIsFunction(L, "onstylusdown");
+            hasStylusUp_ = globalIsFunction(L, "onstylusup");
+            hasStylusMove_ = globalIsFunction(L, "onstylusmove");
+            hasButtonDown_ = globalIsFunction(L, "onbuttondown");
+            hasButtonUp_ = globalIsFunction(L, "onbuttonup");
+            hasQuit_ = globalIsFunction(L, "onquit");
         }
     }
-    if (hasMainLoop && L) {
+    if (hasMainLoop_ && L) {
         if (callGlobal(L, "onmainloop") != 0) {
             reportPair(kReportError, "ONGAMELOOP ERROR %s", "ERR||%s", errorText(L));
             logLastTraceback();
@@ -296,26 +259,23 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             lua_pop(L, 1);
         }
     }
-    screen = nullptr;
-    for (uint16_t& counter : buttonCounters)
-        if (counter != 0) counter = static_cast<uint16_t>(counter + 1);
-    if (stylusDownCounter != 0) ++stylusDownCounter;
-    ++frameCount;
+    modules_.screen.setFrame(nullptr);
+    modules_.input.endFrame();
 }
 
 void ScriptHost::notifyQuit() {
-    if (!hasQuit || !luaState) return;
+    if (!hasQuit_ || !luaState_) return;
     // The game logs nothing of this error; only the person running it is told.
-    if (callGlobal(luaState, "onquit") != 0) {
-        tellScriptError(errorText(luaState));
-        lua_pop(luaState, 1);
+    if (callGlobal(luaState_, "onquit") != 0) {
+        tellScriptError(errorText(luaState_));
+        lua_pop(luaState_, 1);
     }
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
                                    int argc, int a, int b) {
-    if (!mainRan || !enabled || !luaState) return;
-    lua_State* L = luaState;
+    if (!mainRan_ || !enabled || !luaState_) return;
+    lua_State* L = luaState_;
     if (callGlobal(L, name, argc, a, b) != 0) {
         reportPair(kReportError, errorFormat, "ERR||%s", errorText(L));
         logLastTraceback();
@@ -325,49 +285,26 @@ void ScriptHost::callInputCallback(bool enabled, const char* name, const char* e
 }
 
 void ScriptHost::stylusDown(int x, int y) {
-    stylusX = x;
-    stylusY = y;
-    stylusDownCounter = 1;
-    callInputCallback(hasStylusDown, "onstylusdown", "STYLUSDOWN ERROR %s", 2, x, y);
+    modules_.input.stylusDown(x, y);
+    callInputCallback(hasStylusDown_, "onstylusdown", "STYLUSDOWN ERROR %s", 2, x, y);
 }
 
 void ScriptHost::stylusMove(int x, int y) {
-    stylusX = x;
-    stylusY = y;
-    callInputCallback(hasStylusMove, "onstylusmove", "STYLUSMOVE ERROR %s", 2, x, y);
+    modules_.input.stylusMove(x, y);
+    callInputCallback(hasStylusMove_, "onstylusmove", "STYLUSMOVE ERROR %s", 2, x, y);
 }
 
 void ScriptHost::stylusUp(int x, int y) {
-    callInputCallback(hasStylusUp, "onstylusup", "STYLUSUP ERROR %s", 2, x, y);
-    stylusX = -1;
-    stylusY = -1;
-    stylusDownCounter = 0;
+    callInputCallback(hasStylusUp_, "onstylusup", "STYLUSUP ERROR %s", 2, x, y);
+    modules_.input.stylusUp();
 }
 
 void ScriptHost::buttonDown(int code) {
-    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 1;
-    callInputCallback(hasButtonDown, "onbuttondown", "BUTTONDOWN ERROR %s", 1, code, 0);
+    modules_.input.buttonDown(code);
+    callInputCallback(hasButtonDown_, "onbuttondown", "BUTTONDOWN ERROR %s", 1, code, 0);
 }
 
 void ScriptHost::buttonUp(int code) {
-    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 0;
-    callInputCallback(hasButtonUp, "onbuttonup", "BUTTONUP ERROR %s", 1, code, 0);
-}
-
-void ScriptHost::releaseImage(int index) {
-    // Outside a frame the display may still point at the surface being freed; it must
-    // not keep a dangling target until the next frame resets it.
-    Surface* freed = images.get(index);
-    if (freed && frameworkDisplay && frameworkDisplay->renderTarget() == freed) {
-        frameworkDisplay->setRenderTarget(nullptr);
-    }
-    images.destroy(index);
-    if (index != renderTargetIndex) return;
-    renderTargetIndex = -1;
-    if (screen) {
-        screen->setRenderTarget(nullptr);
-        report(kReportResource, "INF||RENDERTARGET RESET BECAUSE FREEIMAGE %d", index);
-    } else {
-        report(kReportError, "ERR||CANNOT RESET RENDERTARGET BECAUSE SCREEN IS NOT SET!");
-    }
+    modules_.input.buttonUp(code);
+    callInputCallback(hasButtonUp_, "onbuttonup", "BUTTONUP ERROR %s", 1, code, 0);
 }

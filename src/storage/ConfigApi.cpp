@@ -1,5 +1,5 @@
 // Script functions of the current settings file: openconfig, closeconfig and the
-// four read and write functions, over the host's IniFile. The file is either the
+// four read and write functions, over the IniFile. The file is either the
 // runtime's own zem.ini (in the data folder, where start-up reads it) or a user settings
 // file userdata/NAME.zemff, optionally encoded.
 #include <algorithm>
@@ -11,15 +11,15 @@
 
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "script/ScriptHost.h"
 #include "storage/DataFolder.h"
 #include "storage/IniFile.h"
 #include "storage/UserFileTable.h"
 
 namespace {
 std::unique_ptr<IniFile>& settings() {
-    return ScriptHost::current()->settingsFile;
+    return *scriptContext().settingsFile;
 }
 
 constexpr size_t kMaxReadLength = 512;

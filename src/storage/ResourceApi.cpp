@@ -1,5 +1,5 @@
 // Script functions of the current text resource: openres, getres, getresline and
-// closeres, over the host's ResourceText and the archive reader.
+// closeres, over the ResourceText and the archive reader.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,15 +7,15 @@
 #include "binding/LuaArgs.h"
 #include "binding/LuaBytes.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
-#include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 #include "storage/ResourceText.h"
 
 namespace {
 ResourceText& resource() {
-    return ScriptHost::current()->resourceText;
+    return *scriptContext().resourceText;
 }
 
 // Replaces the current resource by a copy of the entry; false (and no resource) when

@@ -1,18 +1,18 @@
 // Script functions of the user data files: openfile, writefile, readfile, closefile,
-// fileexists and deletefile, over the host's UserFileTable.
+// fileexists and deletefile, over the UserFileTable.
 #include <cstring>
 #include <string_view>
 
 #include "binding/LuaArgs.h"
 #include "binding/LuaBytes.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "script/ScriptHost.h"
 #include "storage/UserFileTable.h"
 
 namespace {
 UserFileTable& files() {
-    return *ScriptHost::current()->userFiles;
+    return *scriptContext().userFiles;
 }
 
 std::string_view nameOf(const ArgText& text) {

@@ -1,5 +1,5 @@
 // Script functions of TrueType text: loadfont, setfont, drawtext, destroyfont and
-// textwidth over the script host's font table. Each entry reads its arguments into
+// textwidth over the TrueType font table. Each entry reads its arguments into
 // plain values, lets a callee that never touches Lua do the work, and pushes last.
 #include <cstring>
 #include <new>
@@ -7,11 +7,12 @@
 
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "common/Colour.h"
 #include "common/DebugLog.h"
 #include "common/UserMessage.h"
-#include "script/ScriptHost.h"
+#include "graphics/ScriptScreen.h"
 #include "storage/ResourceArchive.h"
 #include "text/TtfFontTable.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr size_t kMaxNameLength = 1024;
 
 TtfFontTable& table() {
-    return ScriptHost::current()->ttfFonts;
+    return *scriptContext().ttfFonts;
 }
 
 // The font of an occupied slot, else null after reporting the slot as missing.
@@ -124,7 +125,7 @@ int api::drawtext(lua_State* L) {
     const ArgText text = argText(L, 4);  // No text draws nothing.
     TtfFont* font = occupiedFont(index);
     // Outside a frame there is no display: glyphs are cached, nothing is drawn.
-    if (font) font->drawText(ScriptHost::current()->screen, x, y, text.c_str(), text.length);
+    if (font) font->drawText(scriptContext().screen->frame(), x, y, text.c_str(), text.length);
     lua_pushboolean(L, font != nullptr);
     return 1;
 }

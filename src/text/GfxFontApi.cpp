@@ -1,16 +1,18 @@
 // Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont over
-// the script host's bitmap-font table. Entries read plain values, a callee does the
+// the bitmap-font table. Entries read plain values, a callee does the
 // work without touching Lua, and results are pushed last.
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "common/Colour.h"
-#include "script/ScriptHost.h"
+#include "graphics/Images.h"
+#include "graphics/ScriptScreen.h"
 #include "text/GfxFontTable.h"
 
 namespace {
-ScriptHost& host() {
-    return *ScriptHost::current();
+GfxFontTable& fonts() {
+    return *scriptContext().gfxFonts;
 }
 
 void reportCannotCreate(int32_t index) {
@@ -19,8 +21,8 @@ void reportCannotCreate(int32_t index) {
 
 bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, size_t length,
                      uint8_t spacing) {
-    ScriptHost& h = host();
-    const Surface* picture = h.images.get(imageIndex);
+    const Images& images = *scriptContext().images;
+    const Surface* picture = images.get(imageIndex);
     if (!picture) {
         reportTagged(kReportError, "ERR||LoadGfxFont surface %d not exists!", imageIndex);
         return false;
@@ -31,20 +33,20 @@ bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, 
                    GfxFontTable::kLimit);
         return false;
     }
-    if (!h.gfxFonts.growFor(index, kGfxFontGrowth)) {
+    if (!fonts().growFor(index, kGfxFontGrowth)) {
         reportCannotCreate(index);
         return false;
     }
-    h.gfxFonts.destroy(index);  // The old font's picture stays with the image table.
+    fonts().destroy(index);  // The old font's picture stays with the image table.
     // Characters that are no text name no glyph.
     std::unique_ptr<GfxFont> font =
-        GfxFont::create(*picture, characters, length, h.transparentColor);
+        GfxFont::create(*picture, characters, length, images.transparentColour());
     if (!font) {
         reportCannotCreate(index);
         return false;
     }
     font->setSpacing(spacing);
-    h.gfxFonts.put(index, std::move(font));
+    fonts().put(index, std::move(font));
     reportPair(kReportResource, "CREATED GFXFONT %d", "INF||CREATED GFXFONT %d", index);
     return true;
 }
@@ -56,7 +58,7 @@ int api::loadgfxfont(lua_State* L) {
     // The characters are read before a free slot is chosen: turning a number into text
     // can run a finaliser that takes slots itself.
     const ArgText characters = argText(L, first + 1);
-    const int32_t index = automatic ? host().gfxFonts.automaticIndex() : argInt(L, 1);
+    const int32_t index = automatic ? fonts().automaticIndex() : argInt(L, 1);
     const int32_t imageIndex = argInt(L, first);
     // Only the low 8 bits count, so -1 gives 255 and 256 gives 0.
     const auto spacing = static_cast<uint8_t>(argInt(L, first + 2) & 0xFF);
@@ -77,7 +79,7 @@ int api::drawgfxtext(lua_State* L) {
     const ArgText text = argText(L, 4);
     const uint16_t colour =
         packColour(argInt(L, 5) & 0xFF, argInt(L, 6) & 0xFF, argInt(L, 7) & 0xFF);
-    GfxFont* font = host().gfxFonts.get(index);
+    GfxFont* font = fonts().get(index);
     if (!font) {
         reportPair(kReportError, "TRYING TO DRAW A GFXFONT NOT LOADED! %d",
                    "ERR||TRYING TO DRAW A GFXFONT NOT LOADED! %d", index);
@@ -85,7 +87,8 @@ int api::drawgfxtext(lua_State* L) {
         return 1;
     }
     // Outside a frame there is no display: nothing is drawn and nothing is cut.
-    if (host().screen) font->drawText(*host().screen, x, y, colour, text.data, text.length);
+    if (Display* screen = scriptContext().screen->frame())
+        font->drawText(*screen, x, y, colour, text.data, text.length);
     return 0;  // Success gives no result at all.
 }
 
@@ -98,7 +101,7 @@ int api::destroygfxfont(lua_State* L) {
         lua_pushboolean(L, 0);
         return 1;
     }
-    host().gfxFonts.destroy(index);
+    fonts().destroy(index);
     lua_pushboolean(L, 1);
     return 1;
 }

@@ -4,7 +4,7 @@
 #include "binding/IndexTable.h"
 #include "text/GfxFont.h"
 
-using GfxFontTable = IndexTable<GfxFont, 15>;
+class GfxFontTable : public IndexTable<GfxFont, 15> {};
 
 inline constexpr GrowthTexts kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
                                             "INF||REALLOCATE GFXFONT FROM %d TO %d"};

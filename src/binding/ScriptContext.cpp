@@ -1,0 +1,7 @@
+// The one script context of the process.
+#include "binding/ScriptContext.h"
+
+ScriptContext& scriptContext() {
+    static ScriptContext context;
+    return context;
+}

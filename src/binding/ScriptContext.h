@@ -1,0 +1,41 @@
+// The one way a script function reaches the modules of the running game: a set of
+// references the script host fills for its life and clears after. The modules are only
+// named here; a binding file includes the header of the module it calls.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class AudioTables;
+class GfxFontTable;
+class GridTable;
+class Images;
+class IniFile;
+class InputState;
+class PrintGlyphCache;
+class ResourceText;
+class ScriptScreen;
+class SoundSystem;
+class TtfFontTable;
+class UserFileTable;
+struct LuaLibraryOptions;
+
+struct ScriptContext {
+    ScriptScreen* screen = nullptr;
+    Images* images = nullptr;
+    GfxFontTable* gfxFonts = nullptr;
+    TtfFontTable* ttfFonts = nullptr;
+    PrintGlyphCache* printCache = nullptr;
+    GridTable* grids = nullptr;
+    AudioTables* audio = nullptr;
+    SoundSystem* soundSystem = nullptr;  // May be null: a game without sound output.
+    InputState* input = nullptr;
+    UserFileTable* userFiles = nullptr;
+    std::unique_ptr<IniFile>* settingsFile = nullptr;  // The open settings file, if any.
+    ResourceText* resourceText = nullptr;
+    const LuaLibraryOptions* libraries = nullptr;
+    const std::string* ignoreIncludeList = nullptr;
+};
+
+// The context of the running game; every reference is null while no script host lives.
+ScriptContext& scriptContext();
