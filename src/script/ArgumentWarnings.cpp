@@ -80,7 +80,7 @@ bool slotInUse(SlotTable table, int slot) {
         case SlotTable::Grid:
             return host.grids->isUsed(slot);
         case SlotTable::Font:
-            return host.ttfFonts->fonts.isUsed(slot);
+            return host.ttfFonts->isUsed(slot);
         case SlotTable::GfxFont:
             return host.gfxFonts->isUsed(slot);
         case SlotTable::File:

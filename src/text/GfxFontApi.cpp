@@ -1,6 +1,6 @@
-// Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont over
-// the bitmap-font table. Entries read plain values, a callee does the
-// work without touching Lua, and results are pushed last.
+// Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont.
+// Entries read plain values, the bitmap-font module does the work, and results are
+// pushed last.
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
 #include "binding/ScriptContext.h"
@@ -14,42 +14,6 @@ namespace {
 GfxFontTable& fonts() {
     return *scriptContext().gfxFonts;
 }
-
-void reportCannotCreate(int32_t index) {
-    reportPair(kReportError, "CANNOT CREATE GFXFONT %d", "ERR||CANNOT CREATE GFXFONT %d", index);
-}
-
-bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, size_t length,
-                     uint8_t spacing) {
-    const Images& images = *scriptContext().images;
-    const Surface* picture = images.get(imageIndex);
-    if (!picture) {
-        reportTagged(kReportError, "ERR||LoadGfxFont surface %d not exists!", imageIndex);
-        return false;
-    }
-    if (!GfxFontTable::inRange(index)) {
-        reportPair(kReportError, "LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
-                   "ERR|LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
-                   GfxFontTable::kLimit);
-        return false;
-    }
-    if (!fonts().growFor(index, kGfxFontGrowth)) {
-        reportCannotCreate(index);
-        return false;
-    }
-    fonts().destroy(index);  // The old font's picture stays with the image table.
-    // Characters that are no text name no glyph.
-    std::unique_ptr<GfxFont> font =
-        GfxFont::create(*picture, characters, length, images.transparentColour());
-    if (!font) {
-        reportCannotCreate(index);
-        return false;
-    }
-    font->setSpacing(spacing);
-    fonts().put(index, std::move(font));
-    reportPair(kReportResource, "CREATED GFXFONT %d", "INF||CREATED GFXFONT %d", index);
-    return true;
-}
 }  // namespace
 
 int api::loadgfxfont(lua_State* L) {
@@ -62,8 +26,9 @@ int api::loadgfxfont(lua_State* L) {
     const int32_t imageIndex = argInt(L, first);
     // Only the low 8 bits count, so -1 gives 255 and 256 gives 0.
     const auto spacing = static_cast<uint8_t>(argInt(L, first + 2) & 0xFF);
-    const bool created =
-        loadGfxFontInto(index, imageIndex, characters.data, characters.length, spacing);
+    const Images& images = *scriptContext().images;
+    const bool created = fonts().load(index, images.get(imageIndex), imageIndex, characters.data,
+                                      characters.length, spacing, images.transparentColour());
     if (created) {
         lua_pushnumber(L, index);
     } else {
@@ -94,14 +59,6 @@ int api::drawgfxtext(lua_State* L) {
 
 int api::destroygfxfont(lua_State* L) {
     const int32_t index = argInt(L, 1);
-    if (!GfxFontTable::inRange(index)) {
-        reportPair(kReportError, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
-                   "ERR||DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
-                   GfxFontTable::kLimit);
-        lua_pushboolean(L, 0);
-        return 1;
-    }
-    fonts().destroy(index);
-    lua_pushboolean(L, 1);
+    lua_pushboolean(L, fonts().destroy(index));
     return 1;
 }
