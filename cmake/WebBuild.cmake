@@ -4,7 +4,7 @@
 # (cmake/Sources.cmake). Its C libraries come from scripts/web-deps, built for
 # WebAssembly under ZEM_WEB_DEPS.
 set(ZEM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
-    "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libsoxr, libpng and SDL")
+    "Prefix holding the WebAssembly builds of Lua 5.1, FreeType, LZO, libxmp, libsoxr, libpng, SDL and the sound file readers")
 
 add_executable(zem ${ZEM_SOURCES} ${ZEM_BUILD_INFO})
 add_dependencies(zem zem_build_info)
@@ -31,6 +31,14 @@ target_link_libraries(zem PRIVATE
     ${ZEM_WEB_DEPS}/lib/liblzo2.a
     ${ZEM_WEB_DEPS}/lib/libxmp.a
     ${ZEM_WEB_DEPS}/lib/libsoxr.a
+    ${ZEM_WEB_DEPS}/lib/libsndfile.a
+    ${ZEM_WEB_DEPS}/lib/libvorbisfile.a
+    ${ZEM_WEB_DEPS}/lib/libvorbisenc.a
+    ${ZEM_WEB_DEPS}/lib/libvorbis.a
+    ${ZEM_WEB_DEPS}/lib/libFLAC.a
+    ${ZEM_WEB_DEPS}/lib/libopus.a
+    ${ZEM_WEB_DEPS}/lib/libogg.a
+    ${ZEM_WEB_DEPS}/lib/libmpg123.a
     ${ZEM_WEB_DEPS}/lib/libpng16.a
     ${ZEM_WEB_DEPS}/lib/libz.a
     ${ZEM_WEB_DEPS}/lib/libSDL2.a)

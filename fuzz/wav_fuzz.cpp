@@ -1,4 +1,4 @@
-// libFuzzer harness: WAVE sounds: decoded, converted to an output layout and mixed.
+// libFuzzer harness: sound files: decoded, converted to an output layout and mixed.
 // The checks live in tests/fuzz, where the replay test runs the same entry point.
 #include "fuzz/FuzzTargets.h"
 

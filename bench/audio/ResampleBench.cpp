@@ -162,7 +162,9 @@ void longLoad() {
         wav.push_back(static_cast<uint8_t>(128 + 60 * std::sin(i * 0.05)));
     Sound sound;
     bool loaded = false;
-    const double ms = medianMs([&] { loaded = sound.loadWav(wav.data(), wav.size(), {44100, 2}); });
+    const double ms = medianMs([&] {
+        loaded = sound.loadSound(wav.data(), wav.size(), {44100, 2});
+    });
     std::printf("\n13-minute 8 kHz mono WAV (%.1f MB) to 44.1 kHz stereo: %s, %.0f ms, %.0f MiB\n",
                 static_cast<double>(wav.size()) / 1e6, loaded ? "loaded" : "refused", ms,
                 loaded ? static_cast<double>(sound.samples()->samples.size()) * 2 / (1 << 20) : 0);

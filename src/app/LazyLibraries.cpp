@@ -1,7 +1,7 @@
 // The resolver behind the generated stubs of the runtime executable: the first call of
-// a function of a lazily loaded library (SDL, FreeType, libxmp, libsoxr, libpng,
-// liblzo2) loads that library and fills the slots of all its functions. A headless run
-// then maps only what it uses: an empty game maps none of them.
+// a function of a lazily loaded library (SDL, FreeType, libxmp, libsoxr, libsndfile,
+// libvorbisfile, libogg, libpng, liblzo2) loads that library and fills the slots of all
+// its functions. A headless run then maps only what it uses: an empty game maps none.
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>

@@ -4,38 +4,39 @@
 #include "storage/ResourceArchive.h"
 
 namespace {
-constexpr const char* kNotExtracted = "not found in the archive";
 constexpr const char* kNotExpanded = "damaged in the archive: its stored bytes do not expand";
 
-// Why an entry was not extracted: the archive could not be read, or it lacks the entry.
-const char* notExtracted() {
-    const char* unread = archiveReadFailure();
-    return unread ? unread : kNotExtracted;
+// Runs `load` on the entry's bytes; `setFailure` records why nothing loaded.
+template <class Load, class SetFailure>
+ArchiveLoad loadEntry(const std::string& archive, const std::string& entry, Load&& load,
+                      SetFailure&& setFailure) {
+    bool loaded = false;
+    const bool extracted = extractEntry(
+        entry,
+        [&](const uint8_t* data, uint32_t size) {
+            loaded = data && load(data, size);
+            if (!data) setFailure(kNotExpanded);
+        },
+        archive);
+    if (!extracted) {
+        // The archive may not have been readable at all (no descriptor left, say).
+        const char* unread = archiveReadFailure();
+        setFailure(unread ? unread : kNoSuchEntry);
+        return ArchiveLoad::NoEntry;
+    }
+    return loaded ? ArchiveLoad::Loaded : ArchiveLoad::Refused;
 }
 }  // namespace
 
-bool ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
-    bool loaded = false;
-    const bool extracted = extractEntry(
-        entry,
-        [&](const uint8_t* data, uint32_t size) {
-            loaded = loadWav(data, size, layout_);
-            if (!data) setFailure(kNotExpanded);
-        },
-        archive);
-    if (!extracted) setFailure(notExtracted());
-    return extracted && loaded;
+ArchiveLoad ArchiveSound::loadFromArchive(const std::string& archive, const std::string& entry) {
+    return loadEntry(
+        archive, entry,
+        [&](const uint8_t* data, uint32_t size) { return loadSound(data, size, layout_); },
+        [&](const char* why) { setFailure(why); });
 }
 
-bool ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
-    bool loaded = false;
-    const bool extracted = extractEntry(
-        entry,
-        [&](const uint8_t* data, uint32_t size) {
-            loaded = loadMod(data, size);
-            if (!data) setFailure(kNotExpanded);
-        },
-        archive);
-    if (!extracted) setFailure(notExtracted());
-    return extracted && loaded;
+ArchiveLoad ArchiveMusic::loadFromArchive(const std::string& archive, const std::string& entry) {
+    return loadEntry(
+        archive, entry, [&](const uint8_t* data, uint32_t size) { return loadModule(data, size); },
+        [&](const char* why) { setFailure(why); });
 }

@@ -7,12 +7,18 @@
 #include "audio/Module.h"
 #include "audio/Sound.h"
 
+// What the archive steps of a load came to: the archive lacked the entry, or it held
+// it and the loader accepted or refused its bytes.
+enum class ArchiveLoad { NoEntry, Refused, Loaded };
+
+// The failure of a load whose entry the archive lacks, worded as for other resources.
+inline constexpr const char* kNoSuchEntry = "zem.dat has no such entry";
+
 class ArchiveSound : public Sound {
   public:
     // `layout` is the output layout the samples are converted to at load.
     explicit ArchiveSound(const SampleLayout& layout) : layout_(layout) {}
-    // True when the archive held the entry and the WAVE loader accepted it.
-    bool loadFromArchive(const std::string& archive, const std::string& entry);
+    ArchiveLoad loadFromArchive(const std::string& archive, const std::string& entry);
 
   private:
     SampleLayout layout_;
@@ -20,6 +26,5 @@ class ArchiveSound : public Sound {
 
 class ArchiveMusic : public Module {
   public:
-    // True when the archive held the entry and the MOD loader accepted it.
-    bool loadFromArchive(const std::string& archive, const std::string& entry);
+    ArchiveLoad loadFromArchive(const std::string& archive, const std::string& entry);
 };

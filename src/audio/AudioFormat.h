@@ -22,9 +22,13 @@ struct OutputFormat {
     }
 };
 
-// Interleaved signed 16-bit samples.
+// Interleaved signed 16-bit samples. A sound converted to another rate also holds the
+// frames a looping voice plays in place of its first and its last `seamFrames()`
+// frames: the conversion of the sound as a cycle, continuous across the wrap.
 struct PcmBuffer {
     SampleLayout layout;
     std::vector<int16_t> samples;
+    std::vector<int16_t> loopHead, loopTail;
     size_t frames() const { return samples.size() / static_cast<size_t>(layout.channels); }
+    size_t seamFrames() const { return loopHead.size() / static_cast<size_t>(layout.channels); }
 };

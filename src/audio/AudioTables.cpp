@@ -2,20 +2,22 @@
 // tables: the kind picks the table, its texts and the object it makes.
 #include "audio/AudioTables.h"
 
-#include <cctype>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "audio/AudioNames.h"
 #include "audio/SoundSystem.h"
 #include "binding/Report.h"
 #include "common/UserMessage.h"
 
 namespace {
 const AudioTexts kSoundTexts = {
+    "sound",
     "wav",
+    kSoundFileEndings,
     {"LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d",
      "ERR|LOADSOUND: OUTBOUND SOUND INDEX %d - MAX: %d"},
     {"REALLOCATE SOUNDS FROM %d TO %d", "INF||REALLOCATE SOUNDS FROM %d TO %d"},
@@ -33,7 +35,9 @@ const AudioTexts kSoundTexts = {
 };
 
 const AudioTexts kMusicTexts = {
+    "music",
     "mod",
+    kModuleFileEndings,
     {"LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d",
      "ERR|LOADMUSIC: OUTBOUND MUSIC INDEX %d - MAX: %d"},
     {"REALLOCATE MUSICS FROM %d TO %d", "INF||REALLOCATE MUSICS FROM %d TO %d"},
@@ -62,17 +66,17 @@ void reportIndexName(int level, const MessagePair& pair, int index, const char* 
     reportPair(level, pair.log, pair.tagged, index, name);
 }
 
-// The name unchanged when it ends in a full stop and the extension (any case), else
-// with ".extension" appended: boom, boom.WAV and boom.ogg give boom.wav, boom.WAV and
-// boom.ogg.wav.
-std::string entryName(const char* name, const char* extension) {
-    std::string entry = name;
-    const size_t n = entry.size();
-    bool hasExtension = n > 3 && entry[n - 4] == '.';
-    for (size_t i = 0; hasExtension && i < 3; ++i)
-        hasExtension = std::tolower(static_cast<unsigned char>(entry[n - 3 + i])) == extension[i];
-    if (!hasExtension) entry = entry + "." + extension;
-    return entry;
+// The entry names to look for, in order: the name unchanged when it ends in a full stop
+// and the extension (any case), else with ".extension" appended, so boom and boom.WAV
+// give boom.wav and boom.WAV; a name with an ending of its own format comes first as it
+// is, so boom.ogg gives boom.ogg, then boom.ogg.wav.
+std::vector<std::string> entryNames(const char* name, const AudioTexts& texts) {
+    const std::string given = name;
+    if (nameEndsWith(given, texts.extension)) return {given};
+    std::vector<std::string> names;
+    if (nameEndsWithAny(given, texts.ownNames)) names.push_back(given);
+    names.push_back(given + "." + texts.extension);
+    return names;
 }
 
 template <class Table>
@@ -135,14 +139,24 @@ std::optional<int> AudioTables::load(Kind kind, int index, const char* name, Sou
             reportIndexAnd(kReportError, t.loadOutOfRange, index, table.objects.kLimit);
             return std::nullopt;
         }
-        const std::string entry = entryName(name ? name : "", t.extension);
+        const std::vector<std::string> names = entryNames(name ? name : "", t);
         const bool grown = growFor(table, index, t.growth);
         if (grown) emptySlot(table, index, system);
         std::unique_ptr<T> object = grown ? makeObject<T>(system) : nullptr;
-        if (!object || !object->loadFromArchive(kArchiveName, entry)) {
+        // The first name the archive holds is the one loaded.
+        ArchiveLoad result = ArchiveLoad::NoEntry;
+        size_t tried = 0;
+        while (object && result == ArchiveLoad::NoEntry && tried < names.size())
+            result = object->loadFromArchive(kArchiveName, names[tried++]);
+        const std::string& entry = names[tried > 0 ? tried - 1 : 0];
+        if (result != ArchiveLoad::Loaded) {
             reportIndex(kReportError, t.cannotLoad, index);
-            tellUser("cannot load %s %d from %s: %s", kind == Kind::Sound ? "sound" : "music",
-                     index, entry.c_str(), object ? object->failure().c_str() : "out of memory");
+            const std::string also = result == ArchiveLoad::NoEntry && names.size() > 1
+                                         ? " (nor " + names.back() + ")"
+                                         : "";
+            tellUser("cannot load %s %d from %s: %s%s", t.kind, index,
+                     (result == ArchiveLoad::NoEntry ? names.front() : entry).c_str(),
+                     object ? object->failure().c_str() : "out of memory", also.c_str());
             return std::nullopt;
         }
         table.objects.put(index, std::move(object));

@@ -20,7 +20,11 @@ struct MessagePair {
 
 // The texts of one kind of table.
 struct AudioTexts {
+    const char* kind;       // "sound" or "music", for the person running the game.
     const char* extension;  // Appended (after a full stop) unless the name already ends so.
+    // Other endings (without the full stop, lower case) whose names are looked up as they
+    // are before the extension is appended; null-terminated.
+    const char* const* ownNames;
     MessagePair loadOutOfRange, growth, loaded, cannotLoad, play, playNotLoaded, pauseNotLoaded,
         resumeNotLoaded, stopNotLoaded, volumeNotLoaded, destroyOutOfRange;
 };
@@ -51,8 +55,9 @@ class AudioTables {
 
     // The lowest unloaded index, or the limit when all are loaded.
     int automaticIndex(Kind kind) const;
-    // Loads `name` (".wav" or ".mod" appended as needed) into the slot; the index, or
-    // nullopt after reporting why not.
+    // Loads `name` (".wav" or ".mod" appended as needed; a name with an ending of another
+    // format it reads is looked up as it is first) into the slot; the index, or nullopt
+    // after reporting why not.
     std::optional<int> load(Kind kind, int index, const char* name, SoundSystem* system);
     // Plays a loaded slot once or looping and records the channel it got (or none);
     // false after reporting a slot that is not loaded.

@@ -1,6 +1,8 @@
 // The mixing core. Voices are summed in 32-bit as sample * volume, then divided by the
-// full volume and clipped once per output sample, so loud voices saturate instead of
-// wrapping. Module players are libxmp contexts, one per music channel, made at open.
+// full volume and limited once per output frame, so loud sums are turned down instead
+// of clipping or wrapping. Module players are libxmp contexts, one per music channel,
+// made at open; they mix with headroom, at half their usual level, and the music is
+// brought back up here to a little below it, where the limiter can catch its peaks.
 #include "audio/Mixer.h"
 
 #include <xmp.h>
@@ -23,6 +25,7 @@ struct Mixer::Channel {
     // Sound channels: the voice's samples and its next frame.
     std::shared_ptr<const PcmBuffer> samples;
     size_t position = 0;
+    bool wrapped = false;  // A looping voice past its first wrap plays the seam's head.
     // Music channels: the player, and whether it holds a module and has started it.
     xmp_context player = nullptr;
     bool moduleLoaded = false;
@@ -37,10 +40,10 @@ void unloadPlayer(xmp_context player, bool& loaded, bool& started) {
     loaded = false;
 }
 
-int16_t clip(int32_t scaled) {
-    const int32_t value = scaled / Mixer::kMaxVolume;
-    return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
+// The module players' output is multiplied by 8/5 (+4.1 dB): with their headroom of
+// 6 dB, music plays 1.9 dB below what the players give without it.
+constexpr int32_t kMusicGainNumerator = 8;
+constexpr int32_t kMusicGainDenominator = 5;
 }  // namespace
 
 Mixer::Mixer() = default;
@@ -80,6 +83,7 @@ bool Mixer::open(const OutputFormat& format, int musicChannels, int soundChannel
     std::lock_guard lock(mutex_);
     channels_ = std::move(channels);
     format_ = format;
+    limiter_.reset(layout.frequency);
     soundChannels_ = soundChannels;
     musicChannels_ = musicChannels;
     open_ = true;
@@ -137,6 +141,7 @@ ChannelHandle Mixer::play(const Sound& sound) {
     Channel& c = channels_[static_cast<size_t>(handle)];
     c.samples = std::move(samples);
     c.position = 0;
+    c.wrapped = false;
     c.loop = sound.loop();
     c.volume = sound.volume();
     c.paused = false;
@@ -167,6 +172,7 @@ ChannelHandle Mixer::play(const Module& module) {
     if (channel->moduleLoaded) {
         const int flags = format_.layout.channels == 1 ? XMP_FORMAT_MONO : 0;
         channel->playerStarted = xmp_start_player(player, rate, flags) == 0;
+        if (channel->playerStarted) xmp_set_player(player, XMP_PLAYER_AMP, 0);
     }
     const bool ready = channel->playerStarted;
     if (!ready) unloadPlayer(player, channel->moduleLoaded, channel->playerStarted);
@@ -255,15 +261,12 @@ void Mixer::mixBlock(uint8_t* out, size_t frames) {
         else
             addSound(c, frames);
     }
+    int16_t* mixed = musicBlock_.data();
+    limiter_.apply(accumulator_.data(), frames, format_.layout.channels, kMaxVolume, mixed);
     if (format_.bits == 16) {
-        int16_t* dst = reinterpret_cast<int16_t*>(out);
-        for (size_t i = 0; i < samples; ++i) {
-            const int16_t s = clip(accumulator_[i]);
-            std::memcpy(dst + i, &s, sizeof s);
-        }
+        std::memcpy(out, mixed, samples * sizeof(int16_t));
     } else {
-        for (size_t i = 0; i < samples; ++i)
-            out[i] = static_cast<uint8_t>((clip(accumulator_[i]) >> 8) + 128);
+        for (size_t i = 0; i < samples; ++i) out[i] = static_cast<uint8_t>((mixed[i] >> 8) + 128);
     }
 }
 
@@ -272,14 +275,25 @@ void Mixer::addSound(Channel& c, size_t frames) {
     const size_t total = pcm.frames();
     const size_t width = static_cast<size_t>(format_.layout.channels);
     const int32_t volume = c.volume;
+    // A looping voice plays the seam's tail before each wrap and its head after one.
+    const size_t seam = c.loop ? std::min(pcm.seamFrames(), total / 2) : 0;
     size_t done = 0;
     while (done < frames && total > 0) {
         if (c.position >= total) {
             if (!c.loop) break;
             c.position = 0;
+            c.wrapped = true;
         }
-        const size_t run = std::min(frames - done, total - c.position);
         const int16_t* src = pcm.samples.data() + c.position * width;
+        size_t end = total - seam;
+        if (seam > 0 && c.position >= total - seam) {
+            src = pcm.loopTail.data() + (c.position - (total - seam)) * width;
+            end = total;
+        } else if (seam > 0 && c.wrapped && c.position < seam) {
+            src = pcm.loopHead.data() + c.position * width;
+            end = seam;
+        }
+        const size_t run = std::min(frames - done, end - c.position);
         int32_t* dst = accumulator_.data() + done * width;
         for (size_t i = 0; i < run * width; ++i) dst[i] += src[i] * volume;
         done += run;
@@ -300,6 +314,7 @@ void Mixer::addMusic(Channel& c, size_t frames) {
         c.state = Channel::State::Free;  // The module stays loaded until the next play.
         return;
     }
-    const int32_t volume = c.volume;
-    for (size_t i = 0; i < samples; ++i) accumulator_[i] += musicBlock_[i] * volume;
+    const int32_t volume = c.volume * kMusicGainNumerator;
+    for (size_t i = 0; i < samples; ++i)
+        accumulator_[i] += musicBlock_[i] * volume / kMusicGainDenominator;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/AudioFormat.h"
+#include "audio/Limiter.h"
 
 class Module;
 class Sound;
@@ -61,7 +62,7 @@ class Mixer {
     bool isBusy(ChannelHandle channel) const;
 
     // Writes `frames` frames in the output format to `out` (frames * frameBytes bytes),
-    // clipped to the sample range; voices advance and one-shot voices that end free their
+    // limited to the sample range; voices advance and one-shot voices that end free their
     // channels. Does nothing when closed.
     void mix(void* out, size_t frames);
 
@@ -83,5 +84,6 @@ class Mixer {
     int musicChannels_ = 0;
     std::vector<Channel> channels_;
     std::vector<int32_t> accumulator_;  // One block, samples scaled by volume.
-    std::vector<int16_t> musicBlock_;
+    std::vector<int16_t> musicBlock_;   // One block of a module player, then of the mix.
+    Limiter limiter_;
 };

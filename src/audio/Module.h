@@ -1,5 +1,7 @@
-// A module of the sound system: a copy of a 31-sample MOD file (with its channel tag in
-// the player's spelling), a loop flag and a volume. Each play loads it into a player.
+// A module of the sound system: a copy of a module file, a loop flag and a volume. A
+// 31-sample MOD keeps its channel tag (in the player's spelling); any other format the
+// module player identifies by its own header is kept as it is. Each play loads it into
+// a player.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +18,18 @@ class Module {
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    // Checks the channel tag and keeps a copy; a module with 1 to 32 channels must also
-    // parse. False (and nothing loaded) otherwise.
-    bool loadMod(const uint8_t* data, size_t size);
+    // Keeps a copy of a 31-sample MOD whose channel tag gives at least one channel (one
+    // with 1 to 32 channels must also parse), or of another format the player reads that
+    // has channels. False (and nothing loaded) otherwise.
+    bool loadModule(const uint8_t* data, size_t size);
     bool isLoaded() const { return !bytes_.empty(); }
     // Why the last load failed, in words for the person running the game.
     const std::string& failure() const { return failure_; }
-    // The count the tag gives; only 1 to 32 channels play.
+    // The count the MOD tag gives, or the channels of another format's module.
     int channelCount() const { return channels_; }
+    // True for a module of another format than MOD.
+    bool otherFormat() const { return otherFormat_; }
+    // A MOD plays with 1 to 32 channels; another format with any it has.
     bool playable() const;
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
@@ -38,6 +44,7 @@ class Module {
     std::string failure_;
     std::vector<uint8_t> bytes_;
     int channels_ = 0;
+    bool otherFormat_ = false;
     bool loop_ = false;
     int volume_ = kFullVolume;
 };

@@ -2,14 +2,16 @@
 // high quality (flat to 0.91 of the lower Nyquist frequency, stopband far below 16-bit
 // noise) without dither, so the same input always gives the same samples. Channels are
 // mapped on the side that holds fewer frames: stereo is averaged to mono before the
-// rate changes, mono is widened to stereo after, in place.
+// rate changes, mono is widened to stereo after, in place. The ratio is exactly that of
+// the frame counts, so a loop lasts a whole number of output frames; the seam of a
+// looping voice is converted once more from the sound taken as a cycle.
 #include "audio/PcmConvert.h"
 
 #include <soxr.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
+#include <numeric>
 #include <vector>
 
 #include "audio/SampleBudget.h"
@@ -21,12 +23,6 @@ bool playableLayout(const SampleLayout& layout) {
 
 void setFailure(std::string* failure, const std::string& text) {
     if (failure) *failure = text;
-}
-
-std::string mebibytes(uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
-    return text;
 }
 
 // Averages each stereo frame to one sample.
@@ -67,33 +63,86 @@ std::vector<int16_t> averageDown(const int16_t* in, size_t frames, int channels,
     return out;
 }
 
+// Resamples `frames` frames at `inRate` into exactly `outFrames` frames at `outRate`
+// (the resampler's tail, if it gives fewer, is silence).
+bool soxrResample(const int16_t* in, size_t frames, int channels, double inRate, double outRate,
+                  int16_t* out, size_t outFrames) {
+    soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    io.flags |= SOXR_NO_DITHER;
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    size_t done = 0;
+    const soxr_error_t error =
+        soxr_oneshot(inRate, outRate, static_cast<unsigned>(channels), in, frames, nullptr, out,
+                     outFrames, &done, &io, &quality, nullptr);
+    if (error) return false;
+    std::fill(out + done * static_cast<size_t>(channels),
+              out + outFrames * static_cast<size_t>(channels), int16_t{0});
+    return true;
+}
+
+bool averagedFirst(int fromRate, int toRate) {
+    return fromRate / toRate > kMaxResampleRatio;
+}
+
 // Resamples `frames` frames of `channels` interleaved samples into exactly `outFrames`
-// frames (the resampler's tail, if it gives fewer, is silence).
+// frames, at the ratio of the two counts.
 bool resample(const int16_t* in, size_t frames, int channels, int fromRate, int toRate,
               int16_t* out, size_t outFrames) {
     if (fromRate == toRate || frames == 0) {
         std::copy(in, in + frames * static_cast<size_t>(channels), out);
         return true;
     }
-    double rate = fromRate;
-    std::vector<int16_t> averaged;
-    if (fromRate / toRate > kMaxResampleRatio) {
-        const size_t factor = static_cast<size_t>(fromRate / toRate / kMaxResampleRatio + 1);
-        averaged = averageDown(in, frames, channels, factor);
-        in = averaged.data();
-        frames = averaged.size() / static_cast<size_t>(channels);
-        rate = static_cast<double>(fromRate) / static_cast<double>(factor);
-    }
-    soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    io.flags |= SOXR_NO_DITHER;
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    size_t done = 0;
-    const soxr_error_t error =
-        soxr_oneshot(rate, toRate, static_cast<unsigned>(channels), in, frames, nullptr, out,
-                     outFrames, &done, &io, &quality, nullptr);
-    if (error) return false;
-    std::fill(out + done * static_cast<size_t>(channels),
-              out + outFrames * static_cast<size_t>(channels), int16_t{0});
+    if (!averagedFirst(fromRate, toRate))
+        return soxrResample(in, frames, channels, static_cast<double>(frames),
+                            static_cast<double>(outFrames), out, outFrames);
+    const size_t factor = static_cast<size_t>(fromRate / toRate / kMaxResampleRatio + 1);
+    const std::vector<int16_t> averaged = averageDown(in, frames, channels, factor);
+    return soxrResample(averaged.data(), averaged.size() / static_cast<size_t>(channels), channels,
+                        static_cast<double>(fromRate) / static_cast<double>(factor), toRate, out,
+                        outFrames);
+}
+
+// The input frames each seam patch covers, and the input frames of context beyond it;
+// both far more than the resampler's filter reaches.
+constexpr uint64_t kSeamInputFrames = 1024;
+constexpr uint64_t kSeamContextFrames = 1024;
+
+// The frames of each seam patch for `frames` frames converted to `outFrames`: none when
+// the rate stays or the input is first averaged down.
+size_t seamFramesFor(size_t frames, uint64_t outFrames, int fromRate, int toRate) {
+    if (fromRate == toRate || frames == 0 || averagedFirst(fromRate, toRate)) return 0;
+    const uint64_t wanted = (kSeamInputFrames * outFrames + frames - 1) / frames;
+    return static_cast<size_t>(std::min<uint64_t>(outFrames / 2, wanted));
+}
+
+// The patches around the wrap of a loop of `frames` frames converted to `outFrames`:
+// the sound repeated as a cycle is converted from a point whose output frame is whole,
+// through the end of a pass and into the next, and the frames on either side of the
+// wrap are taken.
+bool seamPatches(const int16_t* in, size_t frames, int channels, uint64_t outFrames, size_t patch,
+                 std::vector<int16_t>& head, std::vector<int16_t>& tail) {
+    const size_t width = static_cast<size_t>(channels);
+    const uint64_t n = frames;
+    const uint64_t patchIn = (patch * n + outFrames - 1) / outFrames;
+    const uint64_t wanted = patchIn + kSeamContextFrames;
+    // Input frames whose output time is a whole frame come every `step` frames.
+    const uint64_t step = n / std::gcd(n, outFrames);
+    const uint64_t start = n > wanted ? (n - wanted) / step * step : 0;
+    const uint64_t wrap = (start + wanted + n - 1) / n * n;  // A wrap, late enough.
+    const uint64_t length = wrap - start + wanted;
+    const uint64_t extendedOut = length * outFrames / n;
+    const uint64_t wrapOut = (wrap - start) * outFrames / n;
+    std::vector<int16_t> cycle(static_cast<size_t>(length) * width);
+    for (uint64_t i = 0; i < length; ++i)
+        std::copy_n(in + ((start + i) % n) * width, width, cycle.data() + i * width);
+    std::vector<int16_t> converted(static_cast<size_t>(extendedOut) * width);
+    if (!soxrResample(cycle.data(), static_cast<size_t>(length), channels, static_cast<double>(n),
+                      static_cast<double>(outFrames), converted.data(),
+                      static_cast<size_t>(extendedOut)))
+        return false;
+    const int16_t* at = converted.data() + wrapOut * width;
+    tail.assign(at - patch * width, at);
+    head.assign(at, at + patch * width);
     return true;
 }
 }  // namespace
@@ -114,12 +163,11 @@ std::shared_ptr<const PcmBuffer> convertPcm(const PcmBuffer& source, const Sampl
     const size_t inFrames = source.frames();
     const uint64_t outFrames =
         convertedFrameCount(inFrames, source.layout.frequency, target.frequency);
-    const uint64_t outBytes = outFrames * static_cast<uint64_t>(target.channels) * 2;
+    const size_t seam =
+        seamFramesFor(inFrames, outFrames, source.layout.frequency, target.frequency);
+    const uint64_t outBytes = (outFrames + 2 * seam) * static_cast<uint64_t>(target.channels) * 2;
     if (outBytes > SIZE_MAX || !SampleBudget::reserve(static_cast<size_t>(outBytes))) {
-        setFailure(failure, "too long: " + mebibytes(outBytes) + " of samples at " +
-                                std::to_string(target.frequency) + " Hz would pass the " +
-                                mebibytes(SampleBudget::limitBytes()) + " that sounds may hold (" +
-                                mebibytes(SampleBudget::usedBytes()) + " in use)");
+        setFailure(failure, SampleBudget::refusal(outBytes, target.frequency));
         return nullptr;
     }
     const size_t bytes = static_cast<size_t>(outBytes);
@@ -137,8 +185,16 @@ std::shared_ptr<const PcmBuffer> convertPcm(const PcmBuffer& source, const Sampl
         const int channels = toMono || toStereo ? 1 : target.channels;
         ok = resample(in, inFrames, channels, source.layout.frequency, target.frequency,
                       out.samples.data(), static_cast<size_t>(outFrames));
+        if (ok && seam > 0)
+            ok = seamPatches(in, inFrames, channels, outFrames, seam, out.loopHead, out.loopTail);
         if (!ok) why = "the resampler failed";
-        if (ok && toStereo) widenInPlace(out.samples, static_cast<size_t>(outFrames));
+        if (ok && toStereo) {
+            widenInPlace(out.samples, static_cast<size_t>(outFrames));
+            out.loopHead.resize(2 * seam);
+            out.loopTail.resize(2 * seam);
+            widenInPlace(out.loopHead, seam);
+            widenInPlace(out.loopTail, seam);
+        }
     } catch (const std::bad_alloc&) {
         ok = false;
     }

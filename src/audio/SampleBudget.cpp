@@ -3,6 +3,7 @@
 #include "audio/SampleBudget.h"
 
 #include <atomic>
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -33,6 +34,26 @@ size_t SampleBudget::limitBytes() {
 
 size_t SampleBudget::setLimitBytes(size_t bytes) {
     return gLimit.exchange(bytes);
+}
+
+namespace {
+std::string mebibytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+}  // namespace
+
+std::string SampleBudget::refusal(uint64_t bytes, int rate) {
+    return "too long: " + mebibytes(bytes) + " of samples at " + std::to_string(rate) +
+           " Hz would pass the " + mebibytes(limitBytes()) + " that sounds may hold (" +
+           mebibytes(usedBytes()) + " in use)";
+}
+
+bool BudgetHold::grow(uint64_t more) {
+    if (more > SIZE_MAX || !SampleBudget::reserve(static_cast<size_t>(more))) return false;
+    bytes_ += static_cast<size_t>(more);
+    return true;
 }
 
 std::shared_ptr<const PcmBuffer> shareCharged(PcmBuffer&& pcm, size_t bytes) {

@@ -18,10 +18,10 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Decodes a RIFF WAVE image and converts it to `layout`; the sound keeps its own copy,
-    // charged to the sample budget. False (and nothing loaded) for data the decoder
-    // refuses or samples that do not fit the budget.
-    bool loadWav(const uint8_t* data, size_t size, const SampleLayout& layout);
+    // Decodes a sound file (WAVE, AIFF, FLAC, Ogg Vorbis, Opus, MP3) and converts it to
+    // `layout`; the sound keeps its own copy, charged to the sample budget. False (and
+    // nothing loaded) for data the decoder refuses or samples that do not fit the budget.
+    bool loadSound(const uint8_t* data, size_t size, const SampleLayout& layout);
     bool isLoaded() const { return samples_ != nullptr; }
     // Why the last load failed, in words for the person running the game.
     const std::string& failure() const { return failure_; }

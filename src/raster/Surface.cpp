@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-// Larger surfaces are refused like an allocation failure: no handheld game needs one,
-// and a bad image header must not make the runtime try to take gigabytes.
-constexpr size_t kMaxSurfaceBytes = size_t{1} << 29;
-}  // namespace
+bool Surface::sizeAllowed(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    const uint64_t stride = static_cast<uint64_t>(strideFor(static_cast<int>(width)));
+    return stride * static_cast<uint64_t>(height) <= kMaxBytes;
+}
 
 std::unique_ptr<Surface> Surface::create(int width, int height) {
-    if (width <= 0 || height <= 0 || width > (1 << 20) || height > (1 << 20)) return nullptr;
+    // Larger surfaces are refused like an allocation failure.
+    if (!sizeAllowed(width, height)) return nullptr;
     const size_t stride = static_cast<size_t>(strideFor(width));
     const size_t bytes = stride * static_cast<size_t>(height);
-    if (bytes / stride != static_cast<size_t>(height) || bytes > kMaxSurfaceBytes) return nullptr;
     auto surface = std::make_unique<Surface>();
     const size_t elements = (bytes + kTailPadding) / 2;
     surface->memory.reset(new (std::nothrow) uint16_t[elements]);

@@ -16,9 +16,16 @@ struct Surface {
     std::unique_ptr<uint16_t[]> memory;
 
     static constexpr size_t kTailPadding = 2;
+    // The largest side and the most row memory a surface may have: no handheld game
+    // needs more, and a bad image header must not make the runtime take gigabytes.
+    static constexpr int64_t kMaxSide = int64_t{1} << 20;
+    static constexpr size_t kMaxBytes = size_t{1} << 29;
 
-    // A surface of the given size with undefined contents; null when a side is not
-    // positive, the size overflows, or the memory cannot be had.
+    // True for a size `create` takes (both sides 1 to kMaxSide, rows within kMaxBytes),
+    // so that tools can refuse in advance what the runtime would refuse.
+    static bool sizeAllowed(int64_t width, int64_t height);
+    // A surface of the given size with undefined contents; null when the size is not
+    // allowed or the memory cannot be had.
     static std::unique_ptr<Surface> create(int width, int height);
 
     static int strideFor(int width) { return (2 * width + 3) & ~3; }

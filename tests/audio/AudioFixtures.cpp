@@ -88,7 +88,19 @@ bool soxAdpcm(const std::vector<uint8_t>& pcm, std::vector<uint8_t>& adpcm,
     return !adpcm.empty() && readWavFile(back, rate, channels, decoded);
 }
 
-std::vector<uint8_t> squareMod(const char tag[4], int channels) {
+std::vector<uint8_t> soxWritten(const std::string& input, const std::string& ending) {
+    TempDir dir;
+    const std::string out = dir.path() + "out." + ending;
+    // sox takes its effects after the output file.
+    const size_t effects = input.find(" synth");
+    const std::string command = "sox -q " + input.substr(0, effects) + " '" + out + "'" +
+                                (effects == std::string::npos ? "" : input.substr(effects)) +
+                                " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return readFile(out);
+}
+
+std::vector<uint8_t> squareMod(const char tag[4], int channels, int struck, int level) {
     constexpr int kSampleBytes = 64;
     std::vector<uint8_t> out(20, 0);  // Title.
     for (int i = 0; i < 31; ++i) {
@@ -108,13 +120,134 @@ std::vector<uint8_t> squareMod(const char tag[4], int channels) {
     putTag(out, tag);
     std::vector<uint8_t> pattern(static_cast<size_t>(64 * channels * 4), 0);
     const int period = 214;  // C-3.
-    pattern[0] = static_cast<uint8_t>(period >> 8);
-    pattern[1] = static_cast<uint8_t>(period & 0xFF);
-    pattern[2] = 0x10;  // Sample 1, no effect.
+    for (int c = 0; c < struck && c < channels; ++c) {
+        uint8_t* note = pattern.data() + 4 * c;
+        note[0] = static_cast<uint8_t>(period >> 8);
+        note[1] = static_cast<uint8_t>(period & 0xFF);
+        note[2] = 0x10;  // Sample 1, no effect.
+    }
     uint8_t* row1 = pattern.data() + channels * 4;
     row1[2] = 0x0D;  // Pattern break.
     out.insert(out.end(), pattern.begin(), pattern.end());
-    for (int i = 0; i < kSampleBytes; ++i) out.push_back(i < kSampleBytes / 2 ? 0x60 : 0xA0);
+    for (int i = 0; i < kSampleBytes; ++i)
+        out.push_back(static_cast<uint8_t>(i < kSampleBytes / 2 ? level : 256 - level));
+    return out;
+}
+
+namespace {
+void putZeros(std::vector<uint8_t>& out, size_t count) {
+    out.insert(out.end(), count, 0);
+}
+void putText(std::vector<uint8_t>& out, const char* text) {
+    out.insert(out.end(), text, text + std::strlen(text));
+}
+void putU16At(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    out[at] = static_cast<uint8_t>(value);
+    out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+constexpr int kSquareSamples = 32;
+}  // namespace
+
+std::vector<uint8_t> squareXm(int channels) {
+    std::vector<uint8_t> out;
+    putText(out, "Extended Module: ");
+    putZeros(out, 20);  // Module name.
+    out.push_back(0x1A);
+    putZeros(out, 20);  // Tracker name.
+    putU16(out, 0x0104);
+    putU32(out, 276);  // Header size, counted from here.
+    putU16(out, 1);    // Song length.
+    putU16(out, 0);    // Restart position.
+    putU16(out, static_cast<uint32_t>(channels));
+    putU16(out, 1);  // Patterns.
+    putU16(out, 1);  // Instruments.
+    putU16(out, 1);  // Linear frequencies.
+    putU16(out, 6);  // Speed.
+    putU16(out, 125);
+    putZeros(out, 256);  // Order table: pattern 0.
+    // Pattern 0: two rows, the note C-4 of instrument 1 on channel 0 at row 0.
+    std::vector<uint8_t> rows = {0x83, 49, 1};
+    rows.insert(rows.end(), static_cast<size_t>(2 * channels - 1), 0x80);
+    putU32(out, 9);
+    out.push_back(0);
+    putU16(out, 2);
+    putU16(out, static_cast<uint32_t>(rows.size()));
+    out.insert(out.end(), rows.begin(), rows.end());
+    // Instrument 1 with one sample, no envelopes.
+    putU32(out, 263);
+    putZeros(out, 22);
+    out.push_back(0);
+    putU16(out, 1);
+    putU32(out, 40);  // Sample header size.
+    putZeros(out, 96 + 48 + 48 + 14);
+    putU16(out, 0);  // Fade-out.
+    putZeros(out, 22);
+    putU32(out, kSquareSamples);
+    putU32(out, 0);               // Loop start.
+    putU32(out, kSquareSamples);  // Loop length.
+    out.push_back(64);            // Volume.
+    out.push_back(0);             // Finetune.
+    out.push_back(1);             // Forward loop, 8-bit.
+    out.push_back(128);           // Panning.
+    out.push_back(0);             // Relative note.
+    out.push_back(0);
+    putZeros(out, 22);
+    // The square wave as 8-bit deltas.
+    for (int i = 0; i < kSquareSamples; ++i)
+        out.push_back(i == 0 ? 0x60 : i == kSquareSamples / 2 ? 0x40 : 0);
+    return out;
+}
+
+std::vector<uint8_t> squareS3m(const std::vector<uint8_t>& channelSettings) {
+    constexpr size_t kInstrumentAt = 0x70, kPatternAt = 0xC0, kSampleAt = 0x200;
+    std::vector<uint8_t> out(28, 0);  // Song name.
+    out.push_back(0x1A);
+    out.push_back(16);  // Module type.
+    putZeros(out, 2);
+    putU16(out, 2);  // Orders: pattern 0, then the end mark.
+    putU16(out, 1);  // Instruments.
+    putU16(out, 1);  // Patterns.
+    putU16(out, 0);  // Flags.
+    putU16(out, 0x1320);
+    putU16(out, 2);  // Unsigned samples.
+    putText(out, "SCRM");
+    out.push_back(64);    // Global volume.
+    out.push_back(6);     // Speed.
+    out.push_back(125);   // Tempo.
+    out.push_back(0xB0);  // Stereo, master volume 48.
+    out.push_back(0);
+    out.push_back(0);  // No panning table.
+    putZeros(out, 10);
+    for (size_t i = 0; i < 32; ++i)
+        out.push_back(i < channelSettings.size() ? channelSettings[i] : 255);
+    out.push_back(0);
+    out.push_back(255);
+    putU16(out, kInstrumentAt / 16);
+    putU16(out, kPatternAt / 16);
+    out.resize(kInstrumentAt, 0);
+    out.push_back(1);  // A sample.
+    putZeros(out, 12);
+    out.push_back(0);
+    putU16(out, kSampleAt / 16);
+    putU32(out, kSquareSamples);
+    putU32(out, 0);
+    putU32(out, kSquareSamples);
+    out.push_back(64);
+    out.push_back(0);
+    out.push_back(0);
+    out.push_back(1);  // Looped.
+    putU32(out, 8363);
+    putZeros(out, 12 + 28);
+    putText(out, "SCRS");
+    out.resize(kPatternAt, 0);
+    // 64 rows: C-4 of instrument 1 on channel 0 at row 0, a pattern break at row 1.
+    std::vector<uint8_t> rows = {0x20, 0x40, 1, 0, 0x80, 3, 0, 0};
+    rows.insert(rows.end(), 62, 0);
+    putU16(out, static_cast<uint32_t>(rows.size() + 2));
+    out.insert(out.end(), rows.begin(), rows.end());
+    out.resize(kSampleAt, 0);
+    for (int i = 0; i < kSquareSamples; ++i) out.push_back(i < kSquareSamples / 2 ? 0xE0 : 0x20);
+    putU16At(out, 0, 'S' | 'Q' << 8);  // A song name, so the file does not start with zeros.
     return out;
 }
 

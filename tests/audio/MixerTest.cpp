@@ -1,8 +1,11 @@
 // The mixing core pulled without any device: decoded and converted samples, pause and
-// resume, volume, summing with clipping, one-shot and looping voices, channel limits,
-// and channel operations racing a mixing thread.
+// resume, volume, summing with the limiter, loud music, one-shot and looping voices and
+// their seams, channel limits, and channel operations racing a mixing thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 #include "audio/AudioFixtures.h"
@@ -22,7 +25,7 @@ std::unique_ptr<Sound> monoSound(const OutputFormat& out, const std::vector<int>
                                  bool loop = false) {
     auto sound = std::make_unique<Sound>();
     const std::vector<uint8_t> wav = pcmWav(out.layout.frequency, 1, 16, samples);
-    EXPECT_TRUE(sound->loadWav(wav.data(), wav.size(), out.layout));
+    EXPECT_TRUE(sound->loadSound(wav.data(), wav.size(), out.layout));
     sound->setLoop(loop);
     return sound;
 }
@@ -79,7 +82,7 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
         Mixer mixer;
         ASSERT_TRUE(mixer.open(c.out, 0, 1));
         Sound sound;
-        ASSERT_TRUE(sound.loadWav(c.wav.data(), c.wav.size(), c.out.layout));
+        ASSERT_TRUE(sound.loadSound(c.wav.data(), c.wav.size(), c.out.layout));
         ASSERT_NE(mixer.play(sound), kNoChannel);
         const size_t frames = c.expected.size() / static_cast<size_t>(c.out.layout.channels);
         std::vector<int16_t> got = pull(mixer, frames + 3);
@@ -89,7 +92,7 @@ TEST(Mixer, DecodedSamplesComeOutConvertedToTheOutputFormat) {
     }
 }
 
-TEST(Mixer, EightBitOutputIsUnsignedAndClipped) {
+TEST(Mixer, EightBitOutputIsUnsignedAndLimited) {
     const OutputFormat out = format(8000, 1, 8);
     Mixer mixer;
     ASSERT_TRUE(mixer.open(out, 0, 2));
@@ -99,7 +102,7 @@ TEST(Mixer, EightBitOutputIsUnsignedAndClipped) {
     ASSERT_NE(mixer.play(*b), kNoChannel);
     std::vector<uint8_t> got(6, 7);
     mixer.mix(got.data(), got.size());
-    EXPECT_EQ(got, (std::vector<uint8_t>{128, 129, 127, 255, 0, 128}));
+    EXPECT_EQ(got, (std::vector<uint8_t>{128, 129, 127, 249, 6, 128}));
 }
 
 TEST(Mixer, PauseGivesSilenceAndResumeContinuesWhereItWas) {
@@ -119,7 +122,7 @@ TEST(Mixer, PauseGivesSilenceAndResumeContinuesWhereItWas) {
     EXPECT_FALSE(mixer.isBusy(ch));
 }
 
-TEST(Mixer, VolumeScalesAndVoicesSumWithClipping) {
+TEST(Mixer, VolumeScalesAndLoudSumsAreLimited) {
     const OutputFormat out = format(8000, 1, 16);
     Mixer mixer;
     ASSERT_TRUE(mixer.open(out, 0, 3));
@@ -137,10 +140,95 @@ TEST(Mixer, VolumeScalesAndVoicesSumWithClipping) {
     const ChannelHandle c = mixer.play(*loud);
     ASSERT_NE(b, kNoChannel);
     ASSERT_NE(c, kNoChannel);
-    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{32767, -32768, 32767, -32768}));
+    // 50,000 and more: brought down to the ceiling, neither clipped nor wrapped.
+    EXPECT_EQ(pull(mixer, 4), (std::vector<int16_t>{31000, -31000, 31000, -31000}));
     mixer.stop(b);
     mixer.stop(c);
+    // The gain comes back within a second, and a single voice is exact again.
+    EXPECT_LT(pull(mixer, 4)[0], 30000);
+    pull(mixer, 7996);
     EXPECT_EQ(pull(mixer, 2), (std::vector<int16_t>{30000, -30000}));
+}
+
+// Samples at full scale: what a hard clip leaves behind.
+size_t clipped(const std::vector<int16_t>& samples) {
+    return static_cast<size_t>(std::count_if(samples.begin(), samples.end(),
+                                             [](int16_t s) { return s >= 32767 || s <= -32767; }));
+}
+
+// Eight channels striking a full-scale square wave at once: the players clip such a
+// module when they mix it at their usual level. Here it keeps its loudness without a
+// clipped sample; eight constant voices at full volume over it are limited together
+// with it, never wrapped to the other sign.
+TEST(Mixer, LoudMusicAndEffectsOverItAreLimitedNotClipped) {
+    const OutputFormat out = format(44100, 2, 16);
+    Mixer mixer;
+    ASSERT_TRUE(mixer.open(out, 1, 8));
+    const std::vector<uint8_t> loud = squareMod("8CHN", 8, 8, 127);
+    Module music;
+    ASSERT_TRUE(music.loadModule(loud.data(), loud.size()));
+    music.setLoop(true);
+    ASSERT_NE(mixer.play(music), kNoChannel);
+    const std::vector<int16_t> alone = pull(mixer, 44100);
+    EXPECT_LE(clipped(alone), alone.size() / 1000) << "of " << alone.size();
+    double sum = 0;
+    for (int16_t s : alone) sum += static_cast<double>(s) * s;
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(alone.size())), 20000.0);
+
+    auto effect = monoSound(out, std::vector<int>(1000, 30000), true);
+    for (int i = 0; i < 8; ++i) ASSERT_NE(mixer.play(*effect), kNoChannel);
+    const std::vector<int16_t> scene = pull(mixer, 44100);
+    EXPECT_LE(clipped(scene), scene.size() / 1000) << "of " << scene.size();
+    EXPECT_GT(*std::min_element(scene.begin(), scene.end()), 0);
+}
+
+// A loop of whole cycles of a tone, converted to another rate and played looping, is
+// the same tone across each wrap as within a pass: no click at the seam.
+TEST(Mixer, LoopsConvertedToAnotherRateWrapWithoutAClick) {
+    struct Case {
+        int from, frames, cycles, to;
+    } cases[] = {
+        {11025, 11025, 441, 44100},  // Four output frames an input frame.
+        {22050, 5000, 100, 44100},
+        {22050, 10000, 200, 48000},  // A loop of 21,768.7 output frames plays in 21,769.
+        {44100, 8800, 88, 22050},
+    };
+    constexpr double kLevel = 16000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " Hz");
+        std::vector<int> tone(static_cast<size_t>(c.frames));
+        for (int i = 0; i < c.frames; ++i)
+            tone[static_cast<size_t>(i)] = static_cast<int>(
+                std::lround(kLevel * std::sin(2 * std::numbers::pi * c.cycles * i / c.frames)));
+        const std::vector<uint8_t> wav = pcmWav(c.from, 1, 16, tone);
+        const OutputFormat out = format(c.to, 2, 16);
+        Sound sound;
+        ASSERT_TRUE(sound.loadSound(wav.data(), wav.size(), out.layout));
+        sound.setLoop(true);
+        const size_t period = sound.samples()->frames();
+        Mixer mixer;
+        ASSERT_TRUE(mixer.open(out, 0, 1));
+        ASSERT_NE(mixer.play(sound), kNoChannel);
+        const std::vector<int16_t> played = pull(mixer, 3 * period);
+        // The error against the ideal tone, in dB below it, over a stretch of frames.
+        const auto errorDb = [&](size_t from, size_t to) {
+            double sum = 0;
+            for (size_t j = from; j < to; ++j) {
+                const double ideal = kLevel * std::sin(2 * std::numbers::pi * c.cycles *
+                                                       static_cast<double>(j % period) /
+                                                       static_cast<double>(period));
+                const double e = played[2 * j] - ideal;
+                sum += e * e;
+            }
+            return 10 * std::log10(sum / static_cast<double>(to - from) / (kLevel * kLevel / 2));
+        };
+        const double within = errorDb(period + period / 4, period + 3 * period / 4);
+        for (size_t wrap : {period, 2 * period}) {
+            const double seam = errorDb(wrap - 64, wrap + 64);
+            EXPECT_LT(seam, -60.0) << "at frame " << wrap << "; within a pass " << within;
+            EXPECT_LT(seam, within + 6.0) << "at frame " << wrap;
+        }
+    }
 }
 
 TEST(Mixer, OneShotFreesItsChannelAtItsEndAndLoopsWrap) {
@@ -213,7 +301,7 @@ TEST(Mixer, ChannelOperationsAreSafeWhileAnotherThreadMixes) {
     auto looping = monoSound(out, std::vector<int>(30, -1000), true);
     const std::vector<uint8_t> mod = squareMod("M.K.", 4);
     Module music;
-    ASSERT_TRUE(music.loadMod(mod.data(), mod.size()));
+    ASSERT_TRUE(music.loadModule(mod.data(), mod.size()));
     // Both sides do a fixed amount of work, so the test ends however they interleave.
     std::thread mixing([&] {
         std::vector<int16_t> buffer(2 * 64);

@@ -124,14 +124,16 @@ class SampleBudgetTest : public testing::Test {
 };
 
 TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
-    // 100,000 frames of 16-bit stereo: 400,000 bytes, so two fit in 1 MiB and three not.
+    // 100,000 frames of 16-bit stereo: 400,000 bytes, and 2 x 2,048 frames for the seam
+    // of a loop, so two fit in 1 MiB and three not.
     const std::vector<uint8_t> wav = pcmWav(22050, 2, 16, std::vector<int>(100000, 5));
     const SampleLayout layout{44100, 2};
+    const size_t soundBytes = 400000 + 2 * 2048 * 4;
     Sound a, b, c;
-    ASSERT_TRUE(a.loadWav(wav.data(), wav.size(), layout));
-    ASSERT_TRUE(b.loadWav(wav.data(), wav.size(), layout));
-    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 800000);
-    EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
+    ASSERT_TRUE(a.loadSound(wav.data(), wav.size(), layout));
+    ASSERT_TRUE(b.loadSound(wav.data(), wav.size(), layout));
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 2 * soundBytes);
+    EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     EXPECT_FALSE(c.isLoaded());
     EXPECT_NE(c.failure().find("too long"), std::string::npos) << c.failure();
 
@@ -139,11 +141,27 @@ TEST_F(SampleBudgetTest, LoadsPastTheTotalFailWithAReasonUntilSamplesAreFreed) {
     Mixer mixer;
     ASSERT_TRUE(mixer.open(OutputFormat{layout, 16}, 0, 1));
     ASSERT_NE(mixer.play(a), kNoChannel);
-    EXPECT_FALSE(a.loadWav(nullptr, 0, layout));
-    EXPECT_FALSE(c.loadWav(wav.data(), wav.size(), layout));
+    EXPECT_FALSE(a.loadSound(nullptr, 0, layout));
+    EXPECT_FALSE(c.loadSound(wav.data(), wav.size(), layout));
     std::vector<int16_t> out(2 * 100001);
     mixer.mix(out.data(), 100001);  // The voice ends and lets its samples go.
-    EXPECT_EQ(SampleBudget::usedBytes(), held_ + 400000);
-    EXPECT_TRUE(c.loadWav(wav.data(), wav.size(), layout));
+    EXPECT_EQ(SampleBudget::usedBytes(), held_ + soundBytes);
+    EXPECT_TRUE(c.loadSound(wav.data(), wav.size(), layout));
+}
+// A compressed sound states its length: one that would pass the budget is refused before
+// it decodes, with the sizes, and leaves nothing charged.
+TEST_F(SampleBudgetTest, ALongCompressedSoundIsRefusedWithItsSize) {
+    const std::vector<uint8_t> ogg = soxWritten("-n -r 44100 -c 2 synth 10 sine 440", "ogg");
+    ASSERT_FALSE(ogg.empty());
+    ASSERT_LT(ogg.size(), 200000u);
+    Sound sound;
+    EXPECT_FALSE(sound.loadSound(ogg.data(), ogg.size(), SampleLayout{44100, 2}));
+    EXPECT_EQ(sound.failure().find("too long: 1.7 MiB of samples at 44100 Hz would pass the "), 0u)
+        << sound.failure();
+    EXPECT_EQ(SampleBudget::usedBytes(), held_);
+    // A shorter one fits.
+    const std::vector<uint8_t> short_ = soxWritten("-n -r 44100 -c 2 synth 2 sine 440", "ogg");
+    EXPECT_TRUE(sound.loadSound(short_.data(), short_.size(), SampleLayout{44100, 2}))
+        << sound.failure();
 }
 }  // namespace

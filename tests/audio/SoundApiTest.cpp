@@ -172,14 +172,63 @@ show("loads", loadsound(0, "streamed"), loadsound(1, "float"), loadsound(2, "slo
                              "ERR||CANNOT LOAD SOUND 4", "ERR||CANNOT LOAD MUSIC 0"})
         EXPECT_TRUE(r.has(line)) << line;
     for (const char* line : {
-             "zem: cannot load sound 1 from float.wav: floating-point samples are not supported",
+             "zem: cannot load sound 1 from float.wav: damaged: floating-point samples of 16 bits",
              "zem: cannot load sound 2 from slow.wav: a sample rate of 200 Hz (the least is 1000",
-             "zem: cannot load sound 3 from text.wav: not a WAVE file\n",
-             "zem: cannot load sound 4 from nosuch.wav: not found in the archive\n",
-             "zem: cannot load music 0 from flt.mod: not a 31-sample MOD module",
+             "zem: cannot load sound 3 from text.wav: not a sound file the reader knows",
+             "zem: cannot load sound 4 from nosuch.wav: zem.dat has no such entry\n",
+             "zem: cannot load music 0 from flt.mod: not a module: no 31-sample MOD channel tag",
          })
         EXPECT_NE(err.find(line), std::string::npos) << line << "\nin:\n" << err;
     EXPECT_EQ(err.find("streamed.wav"), std::string::npos) << err;
+}
+
+// A sound in sox's encoding of `wav` as `ending` (ogg, flac, ...); empty when sox fails.
+std::string soxEncoded(const std::vector<uint8_t>& wav, const std::string& ending) {
+    TempDir dir;
+    dir.write("in.wav", std::string(wav.begin(), wav.end()));
+    const std::vector<uint8_t> bytes = soxWritten("'" + dir.path() + "in.wav'", ending);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Names ending in a format of their own are looked up as they are, then by the usual
+// rule; what a file holds, not its name, decides how it decodes.
+TEST(SoundApi, OwnFormatsLoadUnderTheirOwnNames) {
+    const std::string ogg = soxEncoded(blip(100), "ogg");
+    const std::string flac = soxEncoded(blip(100), "flac");
+    ASSERT_FALSE(ogg.empty());
+    ASSERT_FALSE(flac.empty());
+    TestGame game;
+    game.addEntry("rain.ogg", ogg);
+    game.addEntry("old.ogg.wav", blip(50));
+    game.addEntry("flac-inside.wav", flac);
+    game.addEntry("song.xm", squareXm(4));
+    game.addEntry("song.s3m.mod", squareS3m({0, 8}));
+    game.addEntry("Tune.S3M", squareS3m({0, 8}));
+    game.setMain(std::string(kShow) + R"(
+show("sounds", loadsound("rain.ogg"), loadsound("old.ogg"), loadsound("flac-inside"),
+     loadsound("nosuch.mp3"))
+show("musics", loadmusic("song.xm"), loadmusic("song.s3m"), loadmusic("Tune.S3M"),
+     loadmusic("nosuch.it"))
+show("play", playsound(0, true), playmusic(0), playmusic(2))
+)");
+    testing::internal::CaptureStderr();
+    const RunResult r = game.run(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(outputs(r),
+              (std::vector<std::string>{"T:sounds=4:0,1,2,false", "T:musics=4:0,1,2,false",
+                                        "T:play=3:true,true,true"}))
+        << r.text() << err;
+    for (const char* line : {"LOADED SOUND 0 - rain.ogg", "LOADED SOUND 1 - old.ogg.wav",
+                             "LOADED SOUND 2 - flac-inside.wav", "LOADED MUSIC 0 - song.xm",
+                             "LOADED MUSIC 1 - song.s3m.mod", "LOADED MUSIC 2 - Tune.S3M"})
+        EXPECT_TRUE(r.has(line)) << line;
+    for (const char* line :
+         {"zem: cannot load sound 3 from nosuch.mp3: zem.dat has no such entry (nor "
+          "nosuch.mp3.wav)\n",
+          "zem: cannot load music 3 from nosuch.it: zem.dat has no such entry (nor "
+          "nosuch.it.mod)\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\nin:\n" << err;
 }
 
 // One sound channel makes every channel hand-over visible through the volume query:

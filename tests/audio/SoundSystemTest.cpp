@@ -34,7 +34,7 @@ TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
     ASSERT_TRUE(system.open(22050, 16, false, 1, 2));
     Sound sound;
     const std::vector<uint8_t> wav = pcmWav(22050, 1, 16, std::vector<int>(100, 7000));
-    ASSERT_TRUE(sound.loadWav(wav.data(), wav.size(), system.soundLayout()));
+    ASSERT_TRUE(sound.loadSound(wav.data(), wav.size(), system.soundLayout()));
     time.clock.sleepMs(10);
     system.pump();  // 220.5 frames are due: 220 mixed, half a frame owed.
     EXPECT_NE(system.play(sound), kNoChannel);
@@ -98,7 +98,7 @@ TEST(SoundSystem, OutputThatCannotOpenStaysClosed) {
     EXPECT_FALSE(system.isOpen());
     Sound sound;
     const std::vector<uint8_t> wav = pcmWav(44100, 1, 16, {1, 2});
-    ASSERT_TRUE(sound.loadWav(wav.data(), wav.size(), system.soundLayout()));
+    ASSERT_TRUE(sound.loadSound(wav.data(), wav.size(), system.soundLayout()));
     EXPECT_EQ(system.play(sound), kNoChannel);
     system.stopAllSounds();
     system.pump();

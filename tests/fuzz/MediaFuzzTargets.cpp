@@ -1,8 +1,9 @@
-// Fuzz targets of the media entries: image entries, WAVE sounds (decoded, converted to
-// an output layout and mixed) and MOD modules (tag checked, loaded and mixed).
+// Fuzz targets of the media entries: image entries, sound files (decoded, converted to
+// an output layout and mixed) and modules (tag checked, loaded and mixed).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 #include "audio/Mixer.h"
 #include "audio/ModFormat.h"
 #include "audio/Module.h"
+#include "audio/SampleBudget.h"
 #include "audio/Sound.h"
-#include "audio/WavDecoder.h"
+#include "audio/SoundDecoder.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
 #include "graphics/ImageEntry.h"
@@ -73,7 +75,14 @@ std::string fuzzWav(const uint8_t* data, size_t size) {
     const std::string wav = bytes.rest();
     const auto* wavData = reinterpret_cast<const uint8_t*>(wav.data());
 
-    const auto decoded = decodeWav(wavData, wav.size());
+    std::optional<PcmBuffer> decoded;
+    {
+        BudgetHold hold;
+        std::string failure;
+        decoded = decodeSound(wavData, wav.size(), hold, failure);
+        if (decoded && hold.bytes() != decoded->samples.size() * sizeof(int16_t))
+            return "decoded samples not charged to the budget as they are";
+    }
     if (decoded) {
         const int channels = decoded->layout.channels;
         if (channels != 1 && channels != 2)
@@ -83,7 +92,7 @@ std::string fuzzWav(const uint8_t* data, size_t size) {
             return "a partial frame decoded";
     }
     Sound sound;
-    const bool loaded = sound.loadWav(wavData, wav.size(), format.layout);
+    const bool loaded = sound.loadSound(wavData, wav.size(), format.layout);
     if (loaded && !decoded) return "a sound loaded from data the decoder refuses";
     if (loaded && !(sound.samples()->layout == format.layout))
         return "sound not in the layout asked for";
@@ -105,12 +114,15 @@ std::string fuzzMod(const uint8_t* data, size_t size) {
     const auto* modData = reinterpret_cast<const uint8_t*>(mod.data());
 
     Module module;
-    const bool loaded = module.loadMod(modData, mod.size());
+    const bool loaded = module.loadModule(modData, mod.size());
     if (loaded) {
-        if (mod.size() < kModHeaderBytes) return "a module shorter than its header loaded";
-        const int channels = modTagChannels(modData + kModTagOffset);
-        if (channels < 0) return "a module with a refused tag loaded";
-        if (module.channelCount() != channels) return "channel count differs from the tag's";
+        if (module.channelCount() < 1) return "a module without channels loaded";
+        if (!module.otherFormat()) {
+            if (mod.size() < kModHeaderBytes) return "a MOD shorter than its header loaded";
+            const int channels = modTagChannels(modData + kModTagOffset);
+            if (channels < 1) return "a MOD with a refused tag loaded";
+            if (module.channelCount() != channels) return "channel count differs from the tag's";
+        }
         if (module.bytes().size() != mod.size()) return "module copy of another length";
     } else if (module.isLoaded()) {
         return "a refused module stays loaded";

@@ -65,9 +65,12 @@ std::vector<uint8_t> encodeGifFixture(int screenWidth, int screenHeight,
     while ((1 << depth) < count) ++depth;
     EGifPutScreenDesc(gif, screenWidth, screenHeight, depth, 0, colours);
     for (const GifFrame& frame : frames) {
-        if (frame.transparentIndex >= 0) {
+        if (frame.transparentIndex >= 0 || frame.delay || frame.disposal) {
             GraphicsControlBlock control{};
-            control.TransparentColor = frame.transparentIndex;
+            control.TransparentColor =
+                frame.transparentIndex >= 0 ? frame.transparentIndex : NO_TRANSPARENT_COLOR;
+            control.DelayTime = frame.delay;
+            control.DisposalMode = frame.disposal;
             GifByteType block[4];
             EGifGCBToExtension(&control, block);
             EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
@@ -125,6 +128,35 @@ std::vector<uint8_t> encodeBmpFixture(int width, int height, int bits,
             out[2] = p[0];
             if (bits == 32) out[3] = p[3];
         }
+    }
+    return file;
+}
+
+std::vector<uint8_t> encodeBitfieldBmpFixture(int width, int height, int bits,
+                                              const std::vector<uint32_t>& masks, int headerSize,
+                                              const std::vector<uint32_t>& pixels) {
+    const size_t bytesPerPixel = static_cast<size_t>(bits / 8);
+    const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~size_t(3);
+    const size_t dataAt = 14 + static_cast<size_t>(headerSize) + (headerSize == 40 ? 12 : 0);
+    std::vector<uint8_t> file(dataAt + stride * static_cast<size_t>(height), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    putU32(file, 2, static_cast<uint32_t>(file.size()));
+    putU32(file, 10, static_cast<uint32_t>(dataAt));
+    putU32(file, 14, static_cast<uint32_t>(headerSize));
+    putU32(file, 18, static_cast<uint32_t>(width));
+    putU32(file, 22, static_cast<uint32_t>(height));
+    file[26] = 1;
+    file[28] = static_cast<uint8_t>(bits);
+    file[30] = 3;  // Bit fields.
+    putU32(file, 34, static_cast<uint32_t>(stride * static_cast<size_t>(height)));
+    for (size_t i = 0; i < (headerSize == 40 ? 3u : 4u); ++i) putU32(file, 54 + 4 * i, masks[i]);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = file.data() + dataAt + static_cast<size_t>(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x, out += bytesPerPixel)
+            for (size_t b = 0; b < bytesPerPixel; ++b)
+                out[b] =
+                    static_cast<uint8_t>(pixels[static_cast<size_t>(y) * width + x] >> (8 * b));
     }
     return file;
 }

@@ -18,6 +18,8 @@ struct GifFrame {
     bool interlaced = false;
     int transparentIndex = -1;     // Written in a graphics control block when >= 0.
     std::vector<uint8_t> indices;  // Row by row, top first.
+    int delay = 0;                 // Hundredths of a second; a control block when not 0.
+    int disposal = 0;              // DISPOSE_*; a control block when not 0.
 };
 
 // A GIF89a with a global colour table (R, G, B per entry; a power of two entries).
@@ -29,3 +31,10 @@ std::vector<uint8_t> encodeGifFixture(int screenWidth, int screenHeight,
 // bits (alpha bytes written as given), rows bottom first unless `topDown`.
 std::vector<uint8_t> encodeBmpFixture(int width, int height, int bits,
                                       const std::vector<uint8_t>& rgba, bool topDown = false);
+
+// An uncompressed bit-field BMP of 16 or 32-bit `pixels` (the stored values, rows top
+// first) with masks red, green, blue, alpha, and an info header of `headerSize` bytes:
+// 40 (the three colour masks after it), 108 (BITMAPV4) or 124 (BITMAPV5).
+std::vector<uint8_t> encodeBitfieldBmpFixture(int width, int height, int bits,
+                                              const std::vector<uint32_t>& masks, int headerSize,
+                                              const std::vector<uint32_t>& pixels);

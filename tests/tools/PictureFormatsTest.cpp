@@ -66,11 +66,11 @@ TEST(PictureFormats, LosslessRoundTrips) {
     Rgba opaque = kPattern;
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     // GIF: a 2 x 5 interlaced frame at (1, 0) on a 4 x 5 screen, index 3 transparent,
-    // then a second frame that must not be drawn.
+    // shown for a tenth of a second, then a second frame that must not be drawn.
     const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
-    GifFrame first{1, 0, 2, 5, true, 3, {0, 1, 1, 2, 2, 3, 3, 0, 0, 0}};
+    GifFrame first{1, 0, 2, 5, true, 3, {0, 1, 1, 2, 2, 3, 3, 0, 0, 0}, 10};
     GifFrame second{0, 0, 4, 5, false, -1, std::vector<uint8_t>(20, 2)};
-    // A frame that does not fit its screen (here far off it) is the picture alone.
+    // A frame far off its screen leaves the screen see-through.
     GifFrame offScreen{8000, 5000, 2, 1, false, -1, {0, 2}};
     const uint16_t r = 0xF800, g = 0x07E0, b = 0x001F;
     struct Case {
@@ -93,7 +93,8 @@ TEST(PictureFormats, LosslessRoundTrips) {
          5,
          {kKey, r,    g,    kKey, kKey, g,    b,    kKey, kKey, b,
           kKey, kKey, kKey, kKey, r,    kKey, kKey, r,    r,    kKey}},
-        {"off.gif", encodeGifFixture(3, 3, palette, {offScreen}), "off.gif.img", 2, 1, {r, b}},
+        {"off.gif", encodeGifFixture(3, 3, palette, {offScreen}), "off.gif.img", 3, 3,
+         std::vector<uint16_t>(9, kKey)},
     };
     GameFolder game;
     for (const Case& c : cases) {
@@ -245,9 +246,10 @@ TEST(PictureFormats, OpaquePixelsOnTheKeyColour) {
     EXPECT_EQ(nearestOtherColour(0xFFFF), 0xFFDF);
 }
 
-// Every cut of each small file, and a damaged header, is refused or decoded whole:
-// never a read outside the bytes (the sanitizer build checks).
-TEST(PictureFormats, CutAndDamagedFilesAreRefused) {
+// Every cut of each small file is refused, or decodes what it holds and says so (or
+// is the whole picture): never a read outside the bytes (the sanitizer build checks).
+// A damaged header is refused with the limit it passes.
+TEST(PictureFormats, CutFilesDecodeAsFarAsTheyGoAndSaySo) {
     const std::vector<std::vector<uint8_t>> files = {
         encodeJpegFixture(16, 8, 3, std::vector<uint8_t>(16 * 8 * 3, 90), true),
         encodeBmpFixture(4, 2, 24, kPattern),
@@ -255,11 +257,19 @@ TEST(PictureFormats, CutAndDamagedFilesAreRefused) {
                          {{1, 0, 2, 5, true, 3, {0, 1, 1, 2, 2, 3, 3, 0, 0, 0}}}),
     };
     for (const std::vector<uint8_t>& file : files) {
+        RgbaImage whole;
+        std::string error;
+        ASSERT_TRUE(decodePicture(file.data(), file.size(), whole, error)) << error;
         for (size_t length = 0; length < file.size(); ++length) {
+            SCOPED_TRACE(length);
             RgbaImage image;
-            std::string error;
             if (decodePicture(file.data(), length, image, error)) {
                 EXPECT_EQ(image.pixels.size(), 4u * image.width * image.height);
+                if (image.warning.empty()) {
+                    EXPECT_EQ(image.pixels, whole.pixels);
+                }
+            } else {
+                EXPECT_FALSE(error.empty());
             }
         }
     }
@@ -269,5 +279,5 @@ TEST(PictureFormats, CutAndDamagedFilesAreRefused) {
     RgbaImage image;
     std::string error;
     EXPECT_FALSE(decodePicture(huge.data(), huge.size(), image, error));
-    EXPECT_EQ(error, "bad or too large picture size");
+    EXPECT_EQ(error, "image too large: 65,537 \xC3\x97 65,537 is over the 268,435,456-pixel limit");
 }

@@ -1,5 +1,6 @@
-// The tool's PNG reader on damaged input: every truncation of a small picture and
-// random byte changes with a fixed seed give an error, never a crash.
+// The tool's PNG reader on damaged input: every truncation of a small picture gives an
+// error or the rows it holds with a warning, and random byte changes with a fixed seed
+// never a crash.
 #include "zempack/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,15 @@ TEST(PngImage, DecodesAndRejectsDamage) {
     ASSERT_EQ(image.pixels.size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_EQ(image.pixels[i], static_cast<uint8_t>(i * 37));
 
-    // The image data ends well before IEND; cuts inside it must fail.
+    // The image data ends well before IEND; cuts inside it fail or say they are cut.
     for (size_t length = 0; length + 12 < bytes.size(); ++length) {
         RgbaImage cut;
-        EXPECT_FALSE(decodePng(bytes.data(), length, cut, error)) << length;
-        EXPECT_FALSE(error.empty());
+        if (decodePng(bytes.data(), length, cut, error)) {
+            EXPECT_NE(cut.warning.find("cut short"), std::string::npos) << length;
+            EXPECT_EQ(cut.pixels.size(), 60u);
+        } else {
+            EXPECT_FALSE(error.empty()) << length;
+        }
     }
     std::mt19937 random(99);
     for (int round = 0; round < 300; ++round) {

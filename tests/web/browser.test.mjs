@@ -106,6 +106,9 @@ test("test mode draws exactly the native headless picture", async () => {
 test("a tap reaches onstylusdown at its screen pixel and a key reaches onbuttondown", async () => {
   const { page, errors, context } = await openPage(`${base}/probe/?log=1`);
   await waitForLine(page, "T:start none");
+  // The sound readers of the browser build take every format the native ones take.
+  await waitForLine(page,
+                    "T:formats tone.ogg=true tone.opus=true tone.flac=true tone.mp3=true tune.xm=true");
   const box = await (await page.$("#screen")).boundingBox();
   const scale = box.width / 160;
   for (const [x, y] of [[17, 33], [0, 0], [159, 119]]) {

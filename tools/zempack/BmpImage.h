@@ -1,5 +1,5 @@
-// Reading BMP files into RGBA pixels through SDL's BMP loader (1 to 32 bits per pixel,
-// bit-field masks, alpha where the file declares it).
+// Reading BMP files into RGBA pixels: 1 to 32 bits per pixel, bit-field masks, run
+// lengths and OS/2 headers; alpha only where a BITMAPV4/V5 alpha mask declares it.
 #pragma once
 
 #include <cstddef>
@@ -8,5 +8,6 @@
 
 #include "zempack/RgbaImage.h"
 
-// False (with `error` set to a short reason) when the bytes are not a readable BMP.
+// False (with `error` set to a short reason) when the bytes are not a readable BMP; a
+// file cut short gives the rows it holds, with `out.warning` saying so.
 bool decodeBmp(const uint8_t* data, size_t size, RgbaImage& out, std::string& error);

@@ -7,9 +7,11 @@
 #include <cstdio>
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,6 +24,9 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX];  // The first warning: data the library stepped over.
+    bool cutShort;                  // The data ended before the picture did.
+    unsigned rowsBeforeEnd;
 };
 
 [[noreturn]] void onError(j_common_ptr info) {
@@ -30,9 +35,18 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings (a damaged segment the library can step over) are not the user's business:
-// the picture still decodes.
-void onMessage(j_common_ptr, int) {}
+// A warning (a damaged segment the library steps over, data that ends early) still gives
+// a picture; the first one is kept for the person packing the game.
+void onMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;  // Trace messages.
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    if (info->err->msg_code == JWRN_JPEG_EOF && !manager->cutShort) {
+        manager->cutShort = true;
+        manager->rowsBeforeEnd =
+            info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info)->output_scanline : 0;
+    }
+    if (manager->warning[0] == 0) info->err->format_message(info, manager->warning);
+}
 
 void onProgress(j_common_ptr info) {
     auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
@@ -63,7 +77,8 @@ bool decodeInto(jpeg_decompress_struct* decoder, ErrorManager* manager, const ui
         decoder->jpeg_color_space == JCS_CMYK || decoder->jpeg_color_space == JCS_YCCK;
     decoder->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     if (!allocateRgba(*image, decoder->image_width, decoder->image_height)) {
-        std::snprintf(manager->message, sizeof manager->message, "image too large");
+        std::snprintf(manager->message, sizeof manager->message, "%s",
+                      pictureSizeRefusal(decoder->image_width, decoder->image_height).c_str());
         return false;
     }
     if (cmyk) cmykRow->resize(static_cast<size_t>(image->width) * 4);
@@ -102,6 +117,11 @@ bool decodeJpeg(const uint8_t* data, size_t size, RgbaImage& out, std::string& e
         error = manager.message[0] ? manager.message : "cannot decode JPEG";
         return false;
     }
+    if (manager.cutShort)
+        image.warning = "cut short: its data ends after " + std::to_string(manager.rowsBeforeEnd) +
+                        " of " + std::to_string(image.height) + " rows; the rest is grey";
+    else if (manager.warning[0])
+        image.warning = std::string("damaged (") + manager.warning + "), decoded as far as it goes";
     out = std::move(image);
     return true;
 }

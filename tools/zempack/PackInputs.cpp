@@ -11,6 +11,7 @@
 #include "graphics/ImageEntry.h"
 #include "storage/GameSourceFiles.h"
 #include "zempack/ImageEntry.h"
+#include "zempack/MediaCheck.h"
 #include "zempack/PictureFile.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +75,8 @@ bool readEntryFile(const SourceFile& source, const PackOptions& options, Archive
         error = "cannot read " + file;
         return false;
     }
+    if (const std::string why = unplayableReason(source.name, entry.content); !why.empty())
+        warnings.push_back(file + ": " + why);
     const PictureKind kind = pictureKindOf(source.name);
     if (kind == PictureKind::Unsupported)
         warnings.push_back(file + ": picture format not supported; stored as it is, so " +
@@ -85,6 +88,7 @@ bool readEntryFile(const SourceFile& source, const PackOptions& options, Archive
         error = file + ": " + reason;
         return false;
     }
+    if (!image.warning.empty()) warnings.push_back(file + ": " + image.warning);
     size_t keyedOpaque = 0;
     entry.content = encodeImageEntry(image.width, image.height,
                                      rgbaToRgb565(image, options.key, keyedOpaque).data());

@@ -24,9 +24,10 @@ std::string entryNameFor(const std::string& relativeName);
 // Collects the entries of `inputs` in order (a folder's files sorted by name). False
 // with `error` set when an input can't be read, a picture can't be decoded, a name is
 // longer than 31 bytes, or two inputs give the same name. `warnings`, when given,
-// receives one line per file that packs but will not look as its maker expects (a
-// picture format the tool does not read, opaque pixels that become see-through) and
-// per link in a folder that is left out (see listSourceFiles).
+// receives one line per file that packs but will not look or sound as its maker expects
+// (a picture format the tool does not read, a picture cut short, opaque pixels that
+// become see-through, a sound or music the runtime cannot play) and per link in a
+// folder that is left out (see listSourceFiles).
 bool collectEntries(const std::vector<std::string>& inputs, const PackOptions& options,
                     std::vector<ArchiveInput>& entries, std::string& error,
                     std::vector<std::string>* warnings = nullptr);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,6 +16,12 @@ struct ReadState {
     size_t size;
     size_t position;
     char message[160];
+    char refusal[160];  // Why the size is refused, kept here across libpng's longjmp.
+    // Filled in as the rows come, so that what decoded is known after an error.
+    uint32_t height = 0;
+    uint32_t rowsRead = 0;  // Over every pass of an interlaced picture.
+    int passes = 0;
+    bool allocated = false;
 };
 
 using Allocate = uint8_t* (*)(void* context, uint32_t width, uint32_t height);
@@ -57,13 +64,22 @@ bool decodeRgba(ReadState* state, Allocate allocate, void* context) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         png_error(png, "unexpected pixel layout");
-    if (!pictureSizeAllowed(width, height)) png_error(png, "image too large");
+    if (!pictureSizeAllowed(width, height)) {
+        std::snprintf(state->refusal, sizeof state->refusal, "%s",
+                      pictureSizeRefusal(width, height).c_str());
+        png_error(png, state->refusal);
+    }
 
     uint8_t* pixels = allocate(context, width, height);
     if (!pixels) png_error(png, "out of memory");
+    state->allocated = true;
+    state->height = height;
+    state->passes = passes;
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
+        for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(png, pixels + static_cast<size_t>(y) * width * 4, nullptr);
+            ++state->rowsRead;
+        }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -76,15 +92,29 @@ uint8_t* allocateImage(void* context, uint32_t width, uint32_t height) {
 }  // namespace
 
 bool decodePng(const uint8_t* data, size_t size, RgbaImage& out, std::string& error) {
-    ReadState state{data, size, 0, {}};
+    ReadState state{};
+    state.data = data;
+    state.size = size;
     RgbaImage image;
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
     }
     if (!decodeRgba(&state, allocateImage, &image)) {
-        error = state.message[0] ? state.message : "cannot decode PNG";
-        return false;
+        // Rows that decoded before the data ran out or broke are kept.
+        if (!state.allocated || state.rowsRead == 0) {
+            error = state.message[0] ? state.message : "cannot decode PNG";
+            return false;
+        }
+        const uint32_t rows = state.passes > 1 ? state.rowsRead % state.height : state.rowsRead;
+        image.warning = state.passes > 1
+                            ? std::string("cut short (") + state.message + "): it stops in pass " +
+                                  std::to_string(state.rowsRead / state.height + 1) + " of " +
+                                  std::to_string(state.passes) + " of its interlacing"
+                            : std::string("cut short (") + state.message +
+                                  "): " + std::to_string(rows) + " of " +
+                                  std::to_string(state.height) +
+                                  " rows are there; the rest is see-through";
     }
     out = std::move(image);
     return true;

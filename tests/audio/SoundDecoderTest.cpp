@@ -1,10 +1,11 @@
 // Which WAVE images the decoder accepts, how many frames it takes from them (streamed
-// size fields, files cut short, partial frames, a short last MS-ADPCM block), and which
-// it refuses with what reason.
+// size fields, files cut short, partial frames, a short last MS-ADPCM block, "fact"
+// chunks, chunks before "fmt "), and which it refuses with what reason.
 #include <gtest/gtest.h>
 
 #include "audio/AudioFixtures.h"
-#include "audio/WavDecoder.h"
+#include "audio/SampleBudget.h"
+#include "audio/SoundDecoder.h"
 
 namespace {
 using namespace audio_fixtures;
@@ -41,13 +42,41 @@ std::vector<uint8_t> cut(const std::vector<uint8_t>& wav, size_t dropped) {
     return std::vector<uint8_t>(wav.begin(), wav.end() - static_cast<long>(dropped));
 }
 
+// A chunk put in after the RIFF header, before "fmt ".
+std::vector<uint8_t> withChunkFirst(std::vector<uint8_t> wav, const char* tag,
+                                    std::vector<uint8_t> body) {
+    std::vector<uint8_t> chunk(tag, tag + 4);
+    putU32(chunk, static_cast<uint32_t>(body.size()));
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    if (body.size() % 2) chunk.push_back(0);
+    wav.insert(wav.begin() + 12, chunk.begin(), chunk.end());
+    return withU32(std::move(wav), 4, static_cast<uint32_t>(wav.size() - 8));
+}
+
+// A "fact" chunk counting `frames`, put in before "data".
+std::vector<uint8_t> withFact(std::vector<uint8_t> wav, uint32_t frames) {
+    const size_t data = dataChunkAt(wav);
+    std::vector<uint8_t> fact = {'f', 'a', 'c', 't', 4, 0, 0, 0};
+    putU32(fact, frames);
+    wav.insert(wav.begin() + static_cast<long>(data), fact.begin(), fact.end());
+    return withU32(std::move(wav), 4, static_cast<uint32_t>(wav.size() - 8));
+}
+
+std::optional<PcmBuffer> decode(const std::vector<uint8_t>& bytes, std::string* failure = nullptr) {
+    BudgetHold hold;
+    std::string why;
+    std::optional<PcmBuffer> pcm = decodeSound(bytes.data(), bytes.size(), hold, why);
+    if (failure) *failure = why;
+    return pcm;
+}
+
 std::vector<int> squareWave(size_t samples, size_t period, int level) {
     std::vector<int> wave(samples);
     for (size_t i = 0; i < samples; ++i) wave[i] = i % period < period / 2 ? level : -level;
     return wave;
 }
 
-class WavDecoderTest : public testing::Test {
+class SoundDecoderTest : public testing::Test {
   protected:
     void SetUp() override {
         // Blocks of 500 samples for mono (256 bytes) and of 244 frames for stereo.
@@ -60,7 +89,7 @@ class WavDecoderTest : public testing::Test {
     std::vector<int16_t> soxMono_, soxStereo_;
 };
 
-TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
+TEST_F(SoundDecoderTest, TakesTheWholeFramesPresent) {
     const std::vector<uint8_t> pcm16 = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
     const std::vector<uint8_t> stereo16 = pcmWav(48000, 2, 16, {1, 2, 3, 4, 5, 6});
     struct Case {
@@ -72,6 +101,13 @@ TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
         {"8-bit mono", pcmWav(5512, 1, 8, {0, 128, 255}), 5512, 1, 3},
         {"16-bit stereo", stereo16, 48000, 2, 3},
         {"the lowest rate", pcmWav(1000, 1, 8, {1, 2}), 1000, 1, 2},
+        {"a JUNK chunk first", withChunkFirst(pcm16, "JUNK", {1, 2, 3}), 8000, 1, 6},
+        {"a LIST chunk first", withChunkFirst(pcm16, "LIST", {'I', 'N', 'F', 'O'}), 8000, 1, 6},
+        {"a bext chunk first", withChunkFirst(pcm16, "bext", std::vector<uint8_t>(602)), 8000, 1,
+         6},
+        // PCM plays every frame present whatever a "fact" chunk counts.
+        {"PCM with a short fact chunk", withFact(pcm16, 2), 8000, 1, 6},
+        {"three channels mixed to two", pcmWav(8000, 3, 16, {1, 2, 3, 4, 5, 6}), 8000, 2, 2},
         // The fact chunk trims the padding of the last block.
         {"MS-ADPCM mono", adpcmMono_, 8000, 1, 2000},
         {"MS-ADPCM stereo", adpcmStereo_, 7000, 2, 600},
@@ -91,7 +127,7 @@ TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string failure;
-        const std::optional<PcmBuffer> pcm = decodeWav(c.wav.data(), c.wav.size(), &failure);
+        const std::optional<PcmBuffer> pcm = decode(c.wav, &failure);
         ASSERT_TRUE(pcm) << failure;
         EXPECT_EQ(pcm->layout, (SampleLayout{c.rate, c.channels}));
         EXPECT_EQ(pcm->frames(), c.frames);
@@ -99,26 +135,21 @@ TEST_F(WavDecoderTest, TakesTheWholeFramesPresent) {
     }
 }
 
-TEST_F(WavDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
-    const std::optional<PcmBuffer> stereo = decodeWav(adpcmStereo_.data(), adpcmStereo_.size());
+TEST_F(SoundDecoderTest, MsAdpcmDecodesAsSoxDoesAlsoInAShortLastBlock) {
+    const std::optional<PcmBuffer> stereo = decode(adpcmStereo_);
     ASSERT_TRUE(stereo);
     soxStereo_.resize(stereo->samples.size());
     EXPECT_EQ(stereo->samples, soxStereo_);
 
     const std::vector<uint8_t> shortLast = cut(adpcmMono_, 10);
-    const std::optional<PcmBuffer> mono = decodeWav(shortLast.data(), shortLast.size());
+    const std::optional<PcmBuffer> mono = decode(shortLast);
     ASSERT_TRUE(mono);
     soxMono_.resize(mono->samples.size());
     EXPECT_EQ(mono->samples, soxMono_);
 }
 
-TEST_F(WavDecoderTest, RefusesWithAReason) {
+TEST_F(SoundDecoderTest, RefusesWithAReason) {
     const std::vector<uint8_t> good = pcmWav(8000, 1, 16, {1, 2, 3, 4, 5, 6});
-    std::vector<uint8_t> listFirst = good;  // A LIST chunk before "fmt ".
-    {
-        std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
-        listFirst.insert(listFirst.begin() + 12, list.begin(), list.end());
-    }
     std::vector<uint8_t> badPredictor = adpcmMono_;  // First block's predictor 0x7F of 7.
     badPredictor[dataChunkAt(badPredictor) + 8] = 0x7F;
 
@@ -127,18 +158,18 @@ TEST_F(WavDecoderTest, RefusesWithAReason) {
         std::vector<uint8_t> wav;
         const char* reason;  // A part of the reason given.
     } cases[] = {
-        {"empty", {}, "not a WAVE file"},
-        {"not RIFF", withU16(good, 0, 'X'), "not a WAVE file"},
-        {"not WAVE", withU16(good, 8, 'X'), "not a WAVE file"},
-        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20), "header"},
-        {"fmt not at byte 12", listFirst, "byte 12"},
-        {"fmt longer than the file", withU32(good, 16, 1000), "\"fmt \""},
-        {"IEEE float", withU16(good, 20, 3), "floating-point"},
-        {"IMA ADPCM", withU16(good, 20, 0x11), "IMA ADPCM"},
-        {"extensible", withU16(good, 20, 0xFFFE), "extensible"},
-        {"A-law", withU16(good, 20, 6), "encoding 6"},
-        {"24-bit PCM", withU16(good, 34, 24), "24-bit"},
-        {"three channels", withU16(good, 22, 3), "3 channels"},
+        {"empty", {}, "not a sound file"},
+        {"not RIFF", withU16(good, 0, 'X'), "not a sound file the reader knows"},
+        {"not WAVE", withU16(good, 8, 'X'), "not a sound file the reader knows"},
+        {"text",
+         {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'},
+         "not a sound file the reader knows"},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20), "\"fmt \""},
+        {"fmt longer than the file", withU32(good, 16, 1000), "\"data\""},
+        {"an unknown encoding", withU16(good, 20, 0x1234), "encoding 0x1234 samples are not"},
+        {"Vorbis inside WAVE", withU16(good, 20, 0x674F), "Vorbis inside WAVE samples are not"},
+        {"MP3 inside WAVE", withU16(good, 20, 0x55), "damaged"},
+        {"extensible without its sub-format", withU16(good, 20, 0xFFFE), "sub-format"},
         {"no channels", withU16(good, 22, 0), "0 channels"},
         {"rate 0", withU32(good, 24, 0), "0 Hz"},
         {"rate 999", withU32(good, 24, 999), "999 Hz"},
@@ -149,9 +180,11 @@ TEST_F(WavDecoderTest, RefusesWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string failure;
-        EXPECT_FALSE(decodeWav(c.wav.data(), c.wav.size(), &failure));
+        EXPECT_FALSE(decode(c.wav, &failure));
         EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
     }
-    EXPECT_FALSE(decodeWav(nullptr, 100));
+    BudgetHold hold;
+    std::string failure;
+    EXPECT_FALSE(decodeSound(nullptr, 100, hold, failure));
 }
 }  // namespace
