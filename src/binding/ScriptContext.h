@@ -3,14 +3,13 @@
 // named here; a binding file includes the header of the module it calls.
 #pragma once
 
-#include <memory>
 #include <string>
 
 class AudioTables;
+class ConfigFile;
 class GfxFontTable;
 class GridTable;
 class Images;
-class IniFile;
 class InputState;
 class PrintGlyphCache;
 class ResourceText;
@@ -31,7 +30,7 @@ struct ScriptContext {
     SoundSystem* soundSystem = nullptr;  // May be null: a game without sound output.
     InputState* input = nullptr;
     UserFileTable* userFiles = nullptr;
-    std::unique_ptr<IniFile>* settingsFile = nullptr;  // The open settings file, if any.
+    ConfigFile* config = nullptr;
     ResourceText* resourceText = nullptr;
     const LuaLibraryOptions* libraries = nullptr;
     const std::string* ignoreIncludeList = nullptr;

@@ -27,7 +27,7 @@ ScriptModules::ScriptModules(uint16_t transparentColour, Display* display, Sound
     context.soundSystem = soundSystem;
     context.input = &input;
     context.userFiles = userFiles.get();
-    context.settingsFile = &settingsFile;
+    context.config = &config;
     context.resourceText = &resourceText;
     context.libraries = &libraries;
     context.ignoreIncludeList = ignoreIncludeList;
@@ -35,7 +35,7 @@ ScriptModules::ScriptModules(uint16_t transparentColour, Display* display, Sound
 
 ScriptModules::~ScriptModules() {
     ScriptContext& context = scriptContext();
-    settingsFile.reset();
+    config.reset();
     userFiles.reset();
     context.userFiles = nullptr;
     printCache.reset();

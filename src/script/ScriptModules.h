@@ -13,7 +13,7 @@
 #include "grid/GridTable.h"
 #include "input/InputState.h"
 #include "script/LuaLibraries.h"
-#include "storage/IniFile.h"
+#include "storage/ConfigFile.h"
 #include "storage/ResourceText.h"
 #include "storage/UserFileTable.h"
 #include "text/GfxFontTable.h"
@@ -43,7 +43,7 @@ struct ScriptModules {
     TtfFontTable ttfFonts;
     ResourceText resourceText;
     InputState input;
-    std::unique_ptr<IniFile> settingsFile;
+    ConfigFile config;
     std::unique_ptr<PrintGlyphCache> printCache;
     std::unique_ptr<UserFileTable> userFiles;
 };
