@@ -49,11 +49,6 @@ bool GridTable::draw(Display* screen, const Images& images, int index, int x, in
 }
 
 bool GridTable::destroy(int index) {
-    if (!inRange(index)) {
-        reportPair(kReportError, "DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d",
-                   "ERR||DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d", index, kLimit);
-        return false;
-    }
-    grids_.destroy(index);
-    return true;
+    return grids_.destroyInRange(index, "DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d",
+                                 "ERR||DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d");
 }

@@ -5,9 +5,7 @@
 
 #include <lua.hpp>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "script/LuaLibraries.h"

@@ -45,44 +45,39 @@ bool ConfigFile::close() {
     return written;
 }
 
+IniFile* ConfigFile::current(const char* function) const {
+    if (!file_)
+        reportPair(kReportError, "%s: SETTINGS FILE NOT OPENED",
+                   "ERR||%s: SETTINGS FILE NOT OPENED", function);
+    return file_.get();
+}
+
 bool ConfigFile::writeNumber(const char* section, const char* key, int32_t value) {
-    if (!file_) {
-        reportPair(kReportError, "WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED",
-                   "ERR||WRITECONFIGNUMBER: SETTINGS FILE NOT OPENED");
-        return false;
-    }
-    file_->setNumber(section, key, value);
+    IniFile* file = current("WRITECONFIGNUMBER");
+    if (!file) return false;
+    file->setNumber(section, key, value);
     return true;
 }
 
 bool ConfigFile::writeString(const char* section, const char* key, const char* value) {
-    if (!file_) {
-        reportPair(kReportError, "WRITECONFIGSTRING: SETTINGS FILE NOT OPENED",
-                   "ERR||WRITECONFIGSTRING: SETTINGS FILE NOT OPENED");
-        return false;
-    }
-    file_->setString(section, key, value);
+    IniFile* file = current("WRITECONFIGSTRING");
+    if (!file) return false;
+    file->setString(section, key, value);
     return true;
 }
 
 std::optional<long> ConfigFile::readNumber(const char* section, const char* key,
                                            int32_t defaultValue) {
-    if (!file_) {
-        reportPair(kReportError, "READCONFIGNUMBER: SETTINGS FILE NOT OPENED",
-                   "ERR||READCONFIGNUMBER: SETTINGS FILE NOT OPENED");
-        return std::nullopt;
-    }
-    return file_->getNumber(section, key, defaultValue);
+    IniFile* file = current("READCONFIGNUMBER");
+    if (!file) return std::nullopt;
+    return file->getNumber(section, key, defaultValue);
 }
 
 long ConfigFile::readString(const char* section, const char* key, const char* defaultValue,
                             char (&out)[kMaxReadLength]) {
-    if (!file_) {
-        reportPair(kReportError, "READCONFIGSTRING: SETTINGS FILE NOT OPENED",
-                   "ERR||READCONFIGSTRING: SETTINGS FILE NOT OPENED");
-        return -1;
-    }
-    const std::string value = file_->getString(section, key, defaultValue, kMaxReadLength);
+    IniFile* file = current("READCONFIGSTRING");
+    if (!file) return -1;
+    const std::string value = file->getString(section, key, defaultValue, kMaxReadLength);
     const size_t length = std::min(value.size(), kMaxReadLength);
     std::memcpy(out, value.data(), length);
     return static_cast<long>(length);

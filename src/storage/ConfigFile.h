@@ -38,5 +38,8 @@ class ConfigFile {
                     char (&out)[kMaxReadLength]);
 
   private:
+    // The current file; null after "FUNCTION: SETTINGS FILE NOT OPENED" without one.
+    IniFile* current(const char* function) const;
+
     std::unique_ptr<IniFile> file_;
 };

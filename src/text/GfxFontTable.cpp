@@ -38,11 +38,6 @@ bool GfxFontTable::load(int index, const Surface* picture, int pictureIndex, con
 }
 
 bool GfxFontTable::destroy(int index) {
-    if (!inRange(index)) {
-        reportPair(kReportError, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
-                   "ERR||DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index, kLimit);
-        return false;
-    }
-    fonts_.destroy(index);
-    return true;
+    return fonts_.destroyInRange(index, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
+                                 "ERR||DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d");
 }
