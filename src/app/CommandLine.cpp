@@ -3,13 +3,17 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/CommandLineHelp.h"
+#include "app/RunWatchdog.h"
 #include "common/BuildInfo.h"
 #include "common/Clock.h"
 #include "common/LogConsole.h"
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "game/InputRecorder.h"
 #include "game/RuntimeApp.h"
@@ -18,6 +22,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/VideoSession.h"
 #include "script/ArgumentWarnings.h"
+#include "script/LuaMemory.h"
 #include "script/ScriptErrors.h"
 #include "storage/DataFolder.h"
 #include "storage/ExecutableDir.h"
@@ -29,6 +34,15 @@ bool parseCount(const std::string& text, unsigned& out) {
         if (c < '0' || c > '9') return false;
     out = static_cast<unsigned>(std::stoul(text));
     return true;
+}
+
+// Seconds as a plain decimal number ("10", "0.5"), 0 to a day.
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != text.npos)
+        return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out) && out <= 86400;
 }
 
 bool isDirectory(const std::string& path) {
@@ -122,6 +136,20 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.warn = true;
         } else if (a == "--no-overlay") {
             out.noOverlay = true;
+        } else if (a == "--frame-timeout") {
+            std::string n;
+            if (!value(n)) return false;
+            if (!parseSeconds(n, out.frameTimeout)) {
+                error = "--frame-timeout needs seconds from 0 (no limit) to 86400, not '" + n + "'";
+                return false;
+            }
+        } else if (a == "--memory") {
+            std::string n;
+            if (!value(n)) return false;
+            if (!parseCount(n, out.memoryMiB) || out.memoryMiB == 0 || out.memoryMiB > 1048576) {
+                error = "--memory needs MiB from 1 to 1048576, not '" + n + "'";
+                return false;
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -154,8 +182,32 @@ struct RunReporting {
     RunReporting& operator=(const RunReporting&) = delete;
 };
 
+// How long a script call may run: as asked, else 10 s headless and no limit in a window
+// (where closing it is the way out). Once the run is ending, 10 s at most.
+WatchdogLimits watchdogLimits(const CommandLine& cl) {
+    constexpr int64_t kSecond = 1'000'000'000;
+    const double seconds = cl.frameTimeout >= 0 ? cl.frameTimeout : cl.headless ? 10 : 0;
+    WatchdogLimits limits;
+    limits.callNs = static_cast<int64_t>(std::llround(seconds * 1e9));
+    limits.exitCallNs = limits.callNs > 0 ? limits.callNs : 10 * kSecond;
+    return limits;
+}
+
+// The game's Lua memory limit for one run.
+struct MemoryLimit {
+    explicit MemoryLimit(unsigned mebibytes)
+        : previous(setLuaMemoryLimitBytes(size_t{mebibytes} << 20)) {}
+    ~MemoryLimit() { setLuaMemoryLimitBytes(previous); }
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
+    size_t previous;
+};
+
 // The run itself, once the command line was found good.
 int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
+    // First, so that SDL finds the signal handlers taken and leaves them alone.
+    RunWatchdog watchdog(watchdogLimits(cl));
+    MemoryLimit memory(cl.memoryMiB);
     // Without a window system SDL would show nothing and the run would look hung.
     std::unique_ptr<VideoSession> video;
     if (!cl.headless) {
@@ -200,7 +252,9 @@ int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) 
         SdlWindow window(windowOptions);
         code = app.run(window);
     }
-    return code == 0 && app.startFailed() ? 1 : code;
+    // A game stopped for running out of memory again and again could not go on either.
+    const bool failed = app.startFailed() || scriptStopReason() == StopReason::Memory;
+    return code == 0 && failed ? 1 : code;
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
 //     [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua] [--no-network] [--warn]
-//     [GAME_DIR], or
+//     [--frame-timeout SECONDS] [--memory MIB] [GAME_DIR], or
 //     zem --help | -h | --version
 #pragma once
 
@@ -28,6 +28,8 @@ struct CommandLine {
     bool noNetwork = false;       // The game's socket library only refuses.
     bool warn = false;            // Warn about script calls the functions forgive.
     bool noOverlay = false;       // Script errors are not shown over the picture.
+    double frameTimeout = -1;     // Seconds a script call may run; 0: no limit; -1: default.
+    unsigned memoryMiB = 1024;    // What the game's Lua state may hold.
     std::string gameDir;          // Empty: the executable's folder.
 };
 

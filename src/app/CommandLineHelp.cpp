@@ -6,7 +6,7 @@ const char* const kZemUsage =
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]\n"
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]\n"
     "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]\n"
-    "           [--no-network] [--warn]\n"
+    "           [--no-network] [--warn] [--frame-timeout SECONDS] [--memory MIB]\n"
     "           [GAME_DIR]\n"
     "       zem --help | --version\n";
 
@@ -39,10 +39,18 @@ const char* const kZemOptions =
     "  --no-network          switch the game's socket library off (default: open)\n"
     "  --warn                warn about script calls that pass a wrong argument: a wrong\n"
     "                        type, a slot out of range or not in use (also under --watch)\n"
+    "  --frame-timeout SECONDS\n"
+    "                        stop a script call (the main chunk, a callback) that runs\n"
+    "                        longer: default 10 headless, none in a window; 0 for none\n"
+    "  --memory MIB          the memory the game's scripts may hold (default 1024)\n"
     "  -h, --help            show this help\n"
     "  --version             show the version\n"
     "  --                    every word after it is GAME_DIR, even one starting with -\n"
     "\n"
-    "Exit code: 0 after a run whose main script loaded, 1 when the game could not start,\n"
-    "2 for a bad command line or a file that cannot be read or written, 255 when there\n"
-    "is no display, the window cannot be made, or zem.ini asks for an impossible screen.\n";
+    "Ctrl+C, SIGTERM, closing the window or the time limit stop even a game stuck in a\n"
+    "loop, with a line saying where; a second signal ends the run at once.\n"
+    "\n"
+    "Exit code: 0 after a run whose main script loaded, 1 when the game could not start\n"
+    "or kept running out of memory, 2 for a bad command line or a file that cannot be\n"
+    "read or written, 255 when there is no display, the window cannot be made, or zem.ini\n"
+    "asks for an impossible screen.\n";

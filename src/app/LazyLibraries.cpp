@@ -4,6 +4,7 @@
 // its functions. A headless run then maps only what it uses: an empty game maps none.
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <unistd.h>
 
@@ -43,9 +44,47 @@ bool isFunction(void* address) {
     return type == STT_FUNC || type == STT_GNU_IFUNC;
 }
 
+// Descriptors kept for loading libraries: a game may hold every other descriptor (it
+// can open sockets until none is left), and a library that cannot be opened ends the
+// run. Loading opens one file at a time, so a few spares are enough.
+class SpareDescriptors {
+  public:
+    SpareDescriptors() { take(); }
+    // Frees the spares for a moment, while `load` runs, and takes them again.
+    template <class Load>
+    auto whileFree(Load&& load) {
+        give();
+        auto result = load();
+        take();
+        return result;
+    }
+
+  private:
+    static constexpr int kCount = 4;
+    void take() {
+        for (int& fd : fds_)
+            if (fd < 0) fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    void give() {
+        for (int& fd : fds_) {
+            if (fd >= 0) close(fd);
+            fd = -1;
+        }
+    }
+    int fds_[kCount] = {-1, -1, -1, -1};
+};
+
+SpareDescriptors& spareDescriptors() {
+    static SpareDescriptors spares;
+    return spares;
+}
+// Taken at start, before a game can use the descriptors up.
+[[maybe_unused]] SpareDescriptors& gSparesAtStart = spareDescriptors();
+
 void loadLibrary(uint64_t library) {
     const char* name = zemLazyLibraries[library];
-    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    void* handle =
+        spareDescriptors().whileFree([name] { return dlopen(name, RTLD_NOW | RTLD_LOCAL); });
     if (!handle) cannotLoad(name, dlerror());
     for (uint64_t i = 0; i < zemLazyCount; ++i) {
         if (zemLazyOwners[i] != library) continue;

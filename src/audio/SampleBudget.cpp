@@ -1,39 +1,37 @@
-// The budget is one counter for the process. Voices may drop the last reference to
-// samples on the mixing thread, so the counter is atomic.
+// The budget is one byte budget for the process. Voices may drop the last reference to
+// samples on the mixing thread, which the budget allows.
 #include "audio/SampleBudget.h"
 
-#include <atomic>
 #include <cstdio>
 #include <new>
 
+#include "common/ByteBudget.h"
+
 namespace {
-std::atomic<size_t> gUsed{0};
-std::atomic<size_t> gLimit{SampleBudget::kDefaultLimitBytes};
+ByteBudget& budget() {
+    static ByteBudget samples(SampleBudget::kDefaultLimitBytes);
+    return samples;
+}
 }  // namespace
 
 bool SampleBudget::reserve(size_t bytes) {
-    size_t used = gUsed.load();
-    do {
-        const size_t limit = gLimit.load();
-        if (used > limit || bytes > limit - used) return false;
-    } while (!gUsed.compare_exchange_weak(used, used + bytes));
-    return true;
+    return budget().reserve(bytes);
 }
 
 void SampleBudget::release(size_t bytes) {
-    gUsed.fetch_sub(bytes);
+    budget().release(bytes);
 }
 
 size_t SampleBudget::usedBytes() {
-    return gUsed.load();
+    return budget().usedBytes();
 }
 
 size_t SampleBudget::limitBytes() {
-    return gLimit.load();
+    return budget().limitBytes();
 }
 
 size_t SampleBudget::setLimitBytes(size_t bytes) {
-    return gLimit.exchange(bytes);
+    return budget().setLimitBytes(bytes);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The user-message lines: formatted into a fixed buffer, kept on one line, escaped for
 // the terminal, written once each, with their repeat counts at the end. Memory running
-// out loses the line, never the process.
+// out loses the count of a line, never the line or the process.
 #include "common/UserMessage.h"
 
 #include <cstdarg>
@@ -62,7 +62,8 @@ void tell(LogKind kind, const char* format, va_list args) {
         }
         all.inOrder.emplace_back(text);
     } catch (const std::bad_alloc&) {
-        return;
+        // Too little memory to remember the line: it is written all the same, since it may
+        // be the one that says memory ran out.
     }
     writeLine(kind, text);
 }

@@ -1,11 +1,20 @@
-// Parsing of events files.
+// Reading and parsing of events files, and the look-up of a frame's events.
 #include "game/EventScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace {
+bool earlierFrame(const ScriptedEvent& a, const ScriptedEvent& b) {
+    return a.frame < b.frame;
+}
+
 bool parseInt(const std::string& word, long& out) {
     if (word.empty()) return false;
     size_t used = 0;
@@ -86,18 +95,66 @@ bool EventScript::parse(const std::string& text, std::string& error) {
         }
         events_.push_back(ev);
     }
+    // Looked up by frame once a frame; the file's order stays within each frame.
+    std::stable_sort(events_.begin(), events_.end(), earlierFrame);
     return true;
 }
 
-bool EventScript::load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+namespace {
+// Reads the whole file at `path`, refusing what cannot be an events file; false with
+// `error` set (without the path in front when the fault is in a line).
+bool readEventsFile(const std::string& path, size_t maxBytes, std::string& text,
+                    std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open events file " + path;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (parse(text.str(), error)) return true;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        error = "events file " + path + " is a folder, not a file";
+        return false;
+    }
+    char chunk[16384];
+    size_t lineStart = 0, lines = 1;
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        const size_t from = text.size();
+        text.append(chunk, static_cast<size_t>(got));
+        for (size_t i = from; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                lineStart = i + 1;
+                ++lines;
+            } else if (i - lineStart >= EventScript::kMaxLineBytes) {
+                close(fd);
+                error = path + " line " + std::to_string(lines) + ": longer than " +
+                        std::to_string(EventScript::kMaxLineBytes) + " bytes";
+                return false;
+            }
+        }
+        if (text.size() > maxBytes) {
+            close(fd);
+            error = "events file " + path + " is larger than " + std::to_string(maxBytes >> 20) +
+                    " MiB";
+            return false;
+        }
+    }
+    const bool readAll = got == 0;
+    close(fd);
+    if (!readAll) error = "cannot read events file " + path;
+    return readAll;
+}
+}  // namespace
+
+bool EventScript::load(const std::string& path, std::string& error, size_t maxFileBytes) {
+    std::string text;
+    if (!readEventsFile(path, maxFileBytes, text, error)) return false;
+    if (parse(text, error)) return true;
     error = path + " " + error;
     return false;
 }
@@ -127,8 +184,9 @@ std::string EventScript::formatLine(unsigned frame, const InputEvent& event) {
 }
 
 std::vector<InputEvent> EventScript::eventsBefore(unsigned frame) const {
+    const auto [first, last] = std::equal_range(events_.begin(), events_.end(),
+                                                ScriptedEvent{frame, InputEvent{}}, earlierFrame);
     std::vector<InputEvent> result;
-    for (const auto& ev : events_)
-        if (ev.frame == frame) result.push_back(ev.event);
+    for (auto it = first; it != last; ++it) result.push_back(it->event);
     return result;
 }

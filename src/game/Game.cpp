@@ -4,8 +4,15 @@
 
 #include <cstdio>
 
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "raster/PngWriter.h"
+
+namespace {
+void pumpWindow(void* window) {
+    static_cast<Window*>(window)->pumpWhileBusy();
+}
+}  // namespace
 
 int Game::run(Window& window) {
     const int startCode = start(window);
@@ -29,17 +36,18 @@ int Game::start(Window& window) {
     }
     running_ = true;
     frameNumber_ = 0;
+    setBusyPump(pumpWindow, &window);
     if (!onStart()) shutdown();
     return 0;
 }
 
 bool Game::step() {
-    if (!running_) return false;
+    if (!running_ || stopAsked()) return false;
     window_->pollEvents([this](const InputEvent& event) {
         // Window input arrives before the frame that comes next.
         if (running_) dispatch(frameNumber_ + 1, event);
     });
-    if (!running_) return false;
+    if (!running_ || stopAsked()) return false;
     if (!window_->isActive()) {
         window_->waitEvents();
         return true;
@@ -49,26 +57,42 @@ bool Game::step() {
         if (!running_) break;
         dispatch(frameNumber_, event);
     }
-    if (!running_) return false;
+    if (!running_ || stopAsked()) return false;
     onFrame();
-    if (running_ && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
+    if (running_ && !stopAsked() && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
     return running_;
 }
 
 int Game::finish() {
+    setBusyPump(nullptr, nullptr);
     window_ = nullptr;
     return screenshotFailed_ ? 2 : 0;
+}
+
+bool Game::stopAsked() {
+    const StopReason pending = takePendingStop();
+    const bool stopped = scriptStopReason() != StopReason::None;
+    if (pending == StopReason::None && !stopped) return false;
+    // A stopped script has said why; a signal between frames is told here.
+    if (!stopped && signalName(pending)) tellUser("stopped by %s", signalName(pending));
+    shutdown();
+    return true;
 }
 
 void Game::shutdown() {
     if (!running_) return;
     running_ = false;
+    // What ends the run now is this shutdown: a request that came before it is done with,
+    // and onquit runs under the limit of a run that is ending.
+    takePendingStop();
+    noteRunEnding();
     if (!screenshotPath_.empty() && display_ &&
         !writePng(screenshotPath_, display_->backBuffer())) {
         printUserLine("cannot write screenshot %s", screenshotPath_.c_str());
         screenshotFailed_ = true;
     }
     onEnd();
+    setBusyPump(nullptr, nullptr);  // No more script runs while the window goes.
     display_.reset();
     if (window_) window_->destroy();
 }

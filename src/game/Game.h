@@ -85,6 +85,8 @@ class Game {
 
   private:
     void dispatch(unsigned frame, const InputEvent& event);
+    // Ends the run when a stop was asked for (a signal, a stopped script); true then.
+    bool stopAsked();
     // Tells the user why the run cannot go on, in one line.
     void fatal(const char* what, const std::string& reason);
 

@@ -12,6 +12,7 @@
 #include "game/WatchedGame.h"
 #include "raster/Raster.h"
 #include "script/ScriptErrors.h"
+#include "script/LuaMemory.h"
 #include "script/ScriptHost.h"
 #include "storage/DataFolder.h"
 #include "storage/ExecutableDir.h"
@@ -141,6 +142,7 @@ void RuntimeApp::reloadGame() {
     startFailure_.clear();      // The new game gets its own chance to start.
     forgetLatestScriptError();  // And its own errors only.
     errorNote_.clear();
+    startFailed_ = false;
     firstFrame_ = true;
 }
 
@@ -162,11 +164,11 @@ void RuntimeApp::onFrame() {
     if (watched_ && watched_->changed()) reloadGame();
     Display* d = display();
     d->beginFrame();
+    restoreMemoryReserve();
     try {
         scriptFrame(d);
     } catch (const std::bad_alloc&) {
-        // Memory ran out in the runtime's own work for this frame (the script's own
-        // failures never arrive here): what was left of the frame is lost, the game goes on.
+        frameOutOfMemory();
     }
     DebugLog::instance().logFrame(d);
     FrameTimer::instance().waitFrame();
@@ -200,9 +202,24 @@ void RuntimeApp::scriptFrame(Display* d) {
 }
 
 void RuntimeApp::noteStartFailure() {
-    if (!startFailure_.empty() || scriptHost_->startFailure().empty()) return;
-    startFailure_ = scriptHost_->startFailure();
-    setWindowOverlay(startFailure_);
+    if (startFailed_ || !scriptHost_->startFailed()) return;
+    startFailed_ = true;
+    try {
+        startFailure_ = scriptHost_->startFailure();
+        setWindowOverlay(startFailure_);
+    } catch (const std::bad_alloc&) {
+        // The overlay needs memory; the failure itself is recorded.
+    }
+}
+
+void RuntimeApp::frameOutOfMemory() {
+    // Memory ran out in the runtime's own work for this frame (the script's own failures
+    // never arrive here): what was left of the frame is lost. The reserve goes back so
+    // that the line can be written; a game that had not started yet cannot start.
+    noteRuntimeOutOfMemory();
+    endMemoryCall();
+    tellUser("not enough memory: the runtime could not finish frame %u", frameNumber());
+    if (!scriptHost_ || !scriptHost_->mainRan()) startFailed_ = true;
 }
 
 void RuntimeApp::onEnd() {

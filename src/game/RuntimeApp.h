@@ -65,7 +65,7 @@ class RuntimeApp : public Game {
     const std::string& settingsError() const { return settingsError_; }
     // Whether the game could not start: main.zem missing, not compiling or failing as it
     // ran. The reason was told to the user and is shown over the picture.
-    bool startFailed() const { return !startFailure_.empty(); }
+    bool startFailed() const { return startFailed_; }
 
   protected:
     bool onStart() override;
@@ -85,6 +85,8 @@ class RuntimeApp : public Game {
     bool refreshWatched();
     void scriptFrame(Display* display);
     void noteStartFailure();
+    // Memory ran out in the runtime's own work for a frame.
+    void frameOutOfMemory();
 
     std::unique_ptr<ScriptHost> scriptHost_;
     std::unique_ptr<WatchedGame> watched_;
@@ -98,4 +100,5 @@ class RuntimeApp : public Game {
     bool endWhenStartFails_ = false;
     bool showErrors_ = true;
     ErrorNote errorNote_;
+    bool startFailed_ = false;
 };

@@ -19,6 +19,9 @@ class Window {
     virtual void pollEvents(const std::function<void(const InputEvent&)>& deliver) = 0;
     // Waits briefly for a message while the window is inactive.
     virtual void waitEvents() {}
+    // Reads the window system's messages while a script call is busy, without handing
+    // any input on: a close asked for meanwhile becomes a stop request.
+    virtual void pumpWhileBusy() {}
     // An inactive (minimised or hidden) window gets no frames.
     virtual bool isActive() = 0;
     virtual void present(const Surface& backBuffer) = 0;

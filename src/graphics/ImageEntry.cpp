@@ -35,6 +35,11 @@ std::unique_ptr<Surface> decodeImageEntry(const uint8_t* data, size_t size) {
     return surface;
 }
 
+size_t imageEntryMemoryBytes(const uint8_t* data, size_t size) {
+    if (!data || size < kImageEntryHeaderSize) return 0;
+    return Surface::memoryBytesFor(readInt32(data), readInt32(data + 4));
+}
+
 std::string imageEntryName(const std::string& name) {
     if (endsWithExtension(name, "png") || endsWithExtension(name, "jpg"))
         return name.substr(0, name.size() - 3) + "img";

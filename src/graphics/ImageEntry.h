@@ -17,6 +17,9 @@ inline constexpr size_t kImageEntryHeaderSize = 16;
 // when the entry is shorter than its header or the surface cannot be created (a side
 // not positive, a size that overflows or cannot be allocated). No colour key is set.
 std::unique_ptr<Surface> decodeImageEntry(const uint8_t* data, size_t size);
+// The bytes the surface of an entry takes (Surface::memoryBytesFor of its header's size),
+// known before any is allocated; 0 when no surface can be made from it.
+size_t imageEntryMemoryBytes(const uint8_t* data, size_t size);
 
 // The entry name for a script's image name: a name ending in ".png" or ".jpg" (any
 // case) gets "img" in place of its extension, one ending in ".img" stays, anything else

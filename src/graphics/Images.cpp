@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "binding/Report.h"
 #include "common/UserMessage.h"
+#include "graphics/ImageBudget.h"
 #include "graphics/ImageEntry.h"
 #include "graphics/ScriptScreen.h"
 #include "raster/Display.h"
@@ -21,6 +23,17 @@ void reportTaggedLine(int level, const char* format, ...) {
     va_start(args, format);
     reportTaggedV(level, format, args);
     va_end(args);
+}
+
+// Why an image of `bytes` is refused by the budget, for the user line.
+std::string budgetRefusal(size_t bytes) {
+    const auto mib = [](size_t n) { return static_cast<double>(n) / (1 << 20); };
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%.1f MiB of pixels would pass the %.1f MiB that images may hold (%.1f MiB "
+                  "in use)",
+                  mib(bytes), mib(imageBudget().limitBytes()), mib(imageBudget().usedBytes()));
+    return text;
 }
 
 void reportCannotLoad(int index) {
@@ -42,13 +55,24 @@ std::optional<int> Images::load(int index, const char* name) {
     release(index);
     const std::string entryName = imageEntryName(name);
     std::unique_ptr<Surface> image;
+    size_t refused = 0;  // The bytes the budget refused, if it did.
     const bool found = extractEntry(entryName, [&](const uint8_t* data, uint32_t size) {
+        const size_t bytes = imageEntryMemoryBytes(data, size);
+        if (bytes != 0 && !imageBudget().reserve(bytes)) {
+            refused = bytes;
+            return;
+        }
         image = decodeImageEntry(data, size);
+        if (!image && bytes != 0) imageBudget().release(bytes);
     });
     if (!image) {
         reportCannotLoad(index);
-        tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
-                 found ? "not an image entry" : missingEntryReason());
+        if (refused != 0)
+            tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
+                     budgetRefusal(refused).c_str());
+        else
+            tellUser("cannot load image %d from %s: %s", index, entryName.c_str(),
+                     found ? "not an image entry" : missingEntryReason());
         return std::nullopt;
     }
     image->colourKey = transparentColour_;
@@ -82,8 +106,18 @@ std::optional<int> Images::create(int index, int width, int height) {
         return std::nullopt;
     }
     release(index);
+    const size_t bytes = Surface::memoryBytesFor(width, height);
+    if (bytes != 0 && !imageBudget().reserve(bytes)) {
+        // Refused as an image that cannot be allocated is: the slot stays empty.
+        reportPair(kReportError, "UNABLE TO CREATE IMAGES %d - %d",
+                   "ERR||UNABLE TO CREATE IMAGES %d - %d", table_.slotCount(), index);
+        tellUser("cannot create image %d of %d x %d: %s", index, width, height,
+                 budgetRefusal(bytes).c_str());
+        return index;
+    }
     std::unique_ptr<Surface> image = Surface::create(width, height);
     if (!image) {
+        if (bytes != 0) imageBudget().release(bytes);
         reportPair(kReportError, "UNABLE TO CREATE IMAGES %d - %d",
                    "ERR||UNABLE TO CREATE IMAGES %d - %d", table_.slotCount(), index);
         return index;
@@ -111,6 +145,7 @@ void Images::release(int index) {
     Surface* freed = table_.get(index);
     Display* display = screen_.display();
     if (freed && display && display->renderTarget() == freed) display->setRenderTarget(nullptr);
+    if (freed) imageBudget().release(freed->memoryBytes());
     table_.destroy(index);
     if (index != renderTargetIndex_) return;
     renderTargetIndex_ = -1;

@@ -27,6 +27,9 @@ struct Surface {
     // A surface of the given size with undefined contents; null when the size is not
     // allowed or the memory cannot be had.
     static std::unique_ptr<Surface> create(int width, int height);
+    // The bytes `create` takes for that size; 0 when it refuses the size.
+    static size_t memoryBytesFor(int width, int height);
+    size_t memoryBytes() const { return byteSize() + kTailPadding; }
 
     static int strideFor(int width) { return (2 * width + 3) & ~3; }
 

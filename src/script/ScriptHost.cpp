@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,14 +14,17 @@
 #include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/LogSink.h"
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
+#include "script/LuaMemory.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
 #include "script/StartFailure.h"
+#include "script/StopHook.h"
 #include "storage/ResourceArchive.h"
 
 namespace {
@@ -36,6 +40,7 @@ struct Registration {
 const std::span<const ScriptFunction> kTable = scriptFunctionTable();
 
 [[gnu::cold, gnu::noinline]] void reportOutOfMemory(size_t position) {
+    noteRuntimeOutOfMemory();
     const char* name = position < kTable.size() ? kTable[position].name : "?";
     DebugLog::instance().addKindLine(LogKind::Error, "OUT OF MEMORY IN %s", name);
 }
@@ -132,13 +137,66 @@ bool globalIsFunction(lua_State* L, const char* name) {
     }
     return call.isFunction;
 }
+
+int collectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Whether the error on the stack is Lua's memory error from this call. Its status is
+// lost when the error passes through another protected call (the traceback handler's),
+// so its fixed message counts too.
+bool isMemoryError(lua_State* L, int status, const MemoryCallOutcome& memory) {
+    if (status == LUA_ERRMEM) return true;
+    if (!memory.metLimit && !memory.systemRefused) return false;
+    const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    return text && std::strcmp(text, "not enough memory") == 0;
+}
+
+// One stretch of the game's code run by the host (the main chunk, a callback, the
+// finalisers at the end): the watchdog times it and stops it when it runs too long or does
+// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes
+// what memory did; after a failure the garbage is collected at once (Lua 5.1 does not before it
+// fails), so that the failure can be reported and the next call finds the memory that was only
+// waiting to be freed.
+class GameCall {
+  public:
+    explicit GameCall(lua_State* L) : L_(L) {
+        beginScriptCall();
+        beginMemoryCall();
+    }
+    ~GameCall() { endScriptCall(); }
+    GameCall(const GameCall&) = delete;
+    GameCall& operator=(const GameCall&) = delete;
+
+    MemoryCallOutcome finish() {
+        const MemoryCallOutcome outcome = endMemoryCall();
+        if ((outcome.metLimit || outcome.systemRefused) &&
+            lua_cpcall(L_, collectGarbage, nullptr) != 0)
+            lua_pop(L_, 1);
+        return outcome;
+    }
+
+  private:
+    lua_State* L_;
+};
+
+// The user line for a call that failed with the error on the stack: nothing when the game
+// was stopped (the stop line says it), what ran out for a memory error, else the error.
+void tellCallFailure(lua_State* L, int status, const MemoryCallOutcome& memory) {
+    if (scriptStopReason() != StopReason::None) return;
+    if (isMemoryError(L, status, memory))
+        tellUser("%s", outOfMemoryText(memory));
+    else
+        tellScriptError(errorText(L));
+}
 }  // namespace
 
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
                        const KeyList* keys, const std::string* ignoreList,
                        LuaLibraryOptions libraryOptions)
     : modules_(transparentColour, display, sound, keys, ignoreList, libraryOptions) {
-    luaState_ = luaL_newstate();
+    luaState_ = newLimitedLuaState();
     lua_State* luaState = luaState_;
     int registeredFunctions = 0;
     if (luaState) {
@@ -149,6 +207,7 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
             lua_pop(luaState, 1);
         }
         if (scriptTracebacks()) installTracebackHandler(luaState);
+        installStopHook(luaState);
     }
 
     if (luaState) {
@@ -167,7 +226,12 @@ ScriptHost::~ScriptHost() {
     // Closing the state runs the script's finalisers, which may call script functions:
     // it comes first, while every module they reach still exists. What they create is
     // freed with the modules, after this body.
-    if (luaState_) lua_close(luaState_);
+    if (luaState_) {
+        forgetStopHook();
+        GameCall finalisers(luaState_);
+        closeLimitedLuaState(luaState_);
+        tellStopOnce();
+    }
     luaState_ = nullptr;
     forgetChunkFiles();
 }
@@ -209,9 +273,13 @@ void ScriptHost::loadMainScript() {
     }
 }
 
-void ScriptHost::cannotStart(const std::string& why) {
-    startFailure_ = why;
-    tellUser("%s", why.c_str());
+void ScriptHost::cannotStart(const char* why, bool tell) {
+    startFailed_ = true;
+    try {
+        startFailure_ = why;
+    } catch (const std::bad_alloc&) {
+    }
+    if (tell) tellUser("%s", why);
 }
 
 void ScriptHost::runFrame(Display* frameDisplay) {
@@ -219,18 +287,28 @@ void ScriptHost::runFrame(Display* frameDisplay) {
     lua_State* L = luaState_;
     DebugLog& log = DebugLog::instance();
     if (mainPending_ && L) {
+        GameCall call(L);
         const int status = pcallNotingTraceback(L, 0, 0);
+        const MemoryCallOutcome memory = call.finish();
         mainPending_ = false;
         mainRan_ = false;
         if (status != 0) {
             reportPair(kReportError, "MAIN SCRIPT NOT EXECUTED! %s",
                        "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
             logLastTraceback();
-            cannotStart(userErrorText(errorText(L)));
+            // A stopped main chunk is told by the stop line; memory running out in words.
+            const bool stopped = scriptStopReason() != StopReason::None;
+            if (isMemoryError(L, status, memory) && !stopped) {
+                cannotStart(outOfMemoryText(memory));
+            } else {
+                const std::string text = userErrorText(errorText(L));
+                cannotStart(text.empty() ? "main.zem failed as it ran" : text.c_str(), !stopped);
+            }
             lua_pop(L, 1);
         } else {
             reportPair(kReportMilestone, "MAIN SCRIPT EXECUTED!", "INF||MAIN SCRIPT EXECUTED!");
             mainRan_ = true;
+            setForcedExitCode(0);
         }
         if (mainRan_) {
             hasMainLoop_ = globalIsFunction(L, "onmainloop");
@@ -251,37 +329,50 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             hasQuit_ = globalIsFunction(L, "onquit");
         }
     }
-    if (hasMainLoop_ && L) {
-        if (callGlobal(L, "onmainloop") != 0) {
+    if (hasMainLoop_ && L && scriptStopReason() == StopReason::None) {
+        GameCall call(L);
+        const int status = callGlobal(L, "onmainloop");
+        const MemoryCallOutcome memory = call.finish();
+        if (status != 0) {
             reportPair(kReportError, "ONGAMELOOP ERROR %s", "ERR||%s", errorText(L));
             logLastTraceback();
-            tellScriptError(errorText(L));
+            tellCallFailure(L, status, memory);
             lua_pop(L, 1);
         }
     }
+    tellStopOnce();
     modules_.screen.setFrame(nullptr);
     modules_.input.endFrame();
 }
 
 void ScriptHost::notifyQuit() {
-    if (!hasQuit_ || !luaState_) return;
+    // A stopped game gets no more time, not even to say goodbye.
+    if (!hasQuit_ || !luaState_ || scriptStopReason() != StopReason::None) return;
+    GameCall call(luaState_);
+    const int status = callGlobal(luaState_, "onquit");
+    const MemoryCallOutcome memory = call.finish();
     // The game logs nothing of this error; only the person running it is told.
-    if (callGlobal(luaState_, "onquit") != 0) {
-        tellScriptError(errorText(luaState_));
+    if (status != 0) {
+        tellCallFailure(luaState_, status, memory);
         lua_pop(luaState_, 1);
     }
+    tellStopOnce();
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
                                    int argc, int a, int b) {
-    if (!mainRan_ || !enabled || !luaState_) return;
+    if (!mainRan_ || !enabled || !luaState_ || scriptStopReason() != StopReason::None) return;
     lua_State* L = luaState_;
-    if (callGlobal(L, name, argc, a, b) != 0) {
+    GameCall call(L);
+    const int status = callGlobal(L, name, argc, a, b);
+    const MemoryCallOutcome memory = call.finish();
+    if (status != 0) {
         reportPair(kReportError, errorFormat, "ERR||%s", errorText(L));
         logLastTraceback();
-        tellScriptError(errorText(L));
+        tellCallFailure(L, status, memory);
         lua_pop(L, 1);
     }
+    tellStopOnce();
 }
 
 void ScriptHost::stylusDown(int x, int y) {

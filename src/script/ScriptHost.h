@@ -39,8 +39,12 @@ class ScriptHost {
     void buttonUp(int code);
 
     // Why the game cannot start (main.zem missing, damaged, precompiled, not compiling or
-    // failing as it runs), in the words told to the user; empty while it can.
+    // failing as it runs), in the words told to the user; empty while it can (and when
+    // there was no memory for the words: the flag holds either way).
     const std::string& startFailure() const { return startFailure_; }
+    bool startFailed() const { return startFailed_; }
+    // Whether the main chunk ran to its end.
+    bool mainRan() const { return mainRan_; }
 
     // The Lua state; null when it could not be made.
     lua_State* luaState() const { return luaState_; }
@@ -49,8 +53,10 @@ class ScriptHost {
     void setFrameScreen(Display* display) { modules_.screen.setFrame(display); }
 
   private:
-    // Records why the game cannot start and tells the user.
-    void cannotStart(const std::string& why);
+    // Records why the game cannot start and tells the user (unless another line, such as
+    // the stop line, says it).
+    void cannotStart(const char* why, bool tell = true);
+    void cannotStart(const std::string& why) { cannotStart(why.c_str()); }
 
     // Calls the global callback `name` with the numbers given, if the flag allows it.
     void callInputCallback(bool enabled, const char* name, const char* errorText, int argc, int a,
@@ -60,6 +66,7 @@ class ScriptHost {
     ScriptModules modules_;
     lua_State* luaState_ = nullptr;
     std::string startFailure_;
+    bool startFailed_ = false;
     bool hasMainLoop_ = false, hasQuit_ = false, hasStylusUp_ = false, hasStylusDown_ = false,
          hasStylusMove_ = false, hasButtonUp_ = false, hasButtonDown_ = false;
     bool mainPending_ = false;

@@ -35,7 +35,7 @@ const std::vector<std::string> kUsageLines = {
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
     "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]",
-    "           [--no-network] [--warn]",
+    "           [--no-network] [--warn] [--frame-timeout SECONDS] [--memory MIB]",
     "           [GAME_DIR]",
     "       zem --help | --version",
 };

@@ -1,7 +1,11 @@
-// Events files: accepted lines, and bad lines refused with their line number.
+// Events files: accepted lines, bad lines refused with their line number, and files that
+// cannot be events files (a folder, a device, a line or a file too long) refused as read.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/EventScript.h"
+#include "support/TestGame.h"
 
 namespace {
 TEST(EventScript, ParsesEventsInFileOrderPerFrame) {
@@ -51,6 +55,35 @@ TEST(EventScript, RefusesBadLinesWithTheirNumberAndWord) {
         std::string error;
         EXPECT_FALSE(script.parse(std::string("1 keydown 13\n") + c.line + "\n", error));
         EXPECT_EQ(error, c.error);
+    }
+}
+TEST(EventScript, LoadRefusesWhatCannotBeAnEventsFileAsItReads) {
+    TempDir dir;
+    const std::string line(EventScript::kMaxLineBytes - 1, ' ');
+    dir.write("longest.txt", "1 keydown 13" + line.substr(12) + "\n2 close\n");
+    dir.write("long.txt", "1 keydown 13\n" + line + "  \n");
+    dir.write("big.txt", std::string(600, '\n') + "1 close\n");
+    struct Case {
+        std::string path;
+        size_t maxFileBytes;
+        const char* error;  // Empty: loaded.
+    };
+    const Case cases[] = {
+        {dir.path() + "longest.txt", EventScript::kMaxFileBytes, ""},
+        {dir.path() + "long.txt", EventScript::kMaxFileBytes,
+         "long.txt line 2: longer than 4096 bytes"},
+        {"/dev/zero", EventScript::kMaxFileBytes, "/dev/zero line 1: longer than 4096 bytes"},
+        {dir.path(), EventScript::kMaxFileBytes, " is a folder, not a file"},
+        {dir.path() + "big.txt", 512, " is larger than 0 MiB"},
+        {dir.path() + "missing.txt", EventScript::kMaxFileBytes, "cannot open events file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EventScript script;
+        std::string error;
+        const bool loaded = script.load(c.path, error, c.maxFileBytes);
+        EXPECT_EQ(loaded, *c.error == '\0') << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 }  // namespace

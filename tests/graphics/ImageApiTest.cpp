@@ -1,12 +1,13 @@
 // The image functions through the real runtime: slot choice, growth, replacement and
-// failures of the image table, created images, render-target and clip resets, and the
-// answers outside a script frame.
+// failures of the image table, the budget its images share, created images,
+// render-target and clip resets, and the answers outside a script frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "graphics/GoldenImage.h"
 #include "graphics/GraphicsGame.h"
+#include "graphics/ImageBudget.h"
 #include "graphics/ImageEntry.h"
 #include "raster/Raster.h"
 
@@ -82,6 +83,53 @@ TEST(ImageApi, SlotChoiceGrowthReplacementAndFailures) {
 // Created images hold the transparent colour, in a frame with blending on as well as from
 // an input callback; imagecolor addresses rows at the padded stride and refuses points
 // outside the image.
+// The image budget set low for one test, and put back.
+class SmallImageBudget {
+  public:
+    explicit SmallImageBudget(size_t bytes) : previous_(imageBudget().setLimitBytes(bytes)) {}
+    ~SmallImageBudget() { imageBudget().setLimitBytes(previous_); }
+    SmallImageBudget(const SmallImageBudget&) = delete;
+    SmallImageBudget& operator=(const SmallImageBudget&) = delete;
+
+  private:
+    size_t previous_;
+};
+
+TEST(ImageApi, ImagesShareOneBudgetAndARefusalLooksLikeAFailedLoad) {
+    // Room for three 16 x 16 images, whatever their slots.
+    const SmallImageBudget budget(3 * Surface::memoryBytesFor(16, 16));
+    TestGame game;
+    setUpGraphicsGame(game, 32, 24);
+    game.setMain(R"(
+        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                                  addconsole("T:" .. table.concat(t, " ")) end
+        out("fill", createimage(16, 16), loadimage(1, "sprite"), createimage(16, 16),
+            createimage(16, 16), imagewidth(3))
+        out("full", loadimage(5, "ship"), imagewidth(5), createimage(2, 16, 16), imagewidth(2))
+        destroyimage(1)
+        out("freed", loadimage(5, "ship"), imagewidth(5), createimage(1, 1))
+        function onmainloop() end
+    )");
+    testing::internal::CaptureStderr();
+    const RunResult r = game.run(2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outputs(r), (std::vector<std::string>{
+                              "T:fill 0 1 2 3 0",
+                              "T:full false 0 2 16",
+                              "T:freed 5 4 1",
+                          }));
+    expectLines(r, {"UNABLE TO CREATE IMAGES 4 - 3", "ERR||CANNOT LOAD IMAGE 5"});
+    EXPECT_NE(err.find("zem: cannot create image 3 of 16 x 16: 0.0 MiB of pixels would pass the "
+                       "0.0 MiB that images may hold (0.0 MiB in use)"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("zem: cannot load image 5 from ship.img: 0.0 MiB of pixels would pass"),
+              std::string::npos)
+        << err;
+    // Every image freed with the game gave its share back.
+    EXPECT_EQ(imageBudget().usedBytes(), 0u);
+}
+
 TEST(ImageApi, CreatedImagesAndPixelAccess) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);

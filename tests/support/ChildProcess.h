@@ -60,6 +60,10 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Sends `signal` to the process while it runs.
+    void signal(int signal) const {
+        if (pid_ > 0 && !exited_) kill(pid_, signal);
+    }
     bool running() {
         if (pid_ <= 0 || exited_) return false;
         if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "input/KeyTable.h"
 #include "platform/sdl/ScreenshotFile.h"
@@ -73,7 +74,20 @@ bool SdlWindow::create(const std::string& title, int width, int height, int) {
     }
     std::memset(shown_->bytes(), 0, shown_->byteSize());
     SDL_UpdateTexture(texture_, nullptr, shown_->bytes(), shown_->stride);
+    quitPosted_ = false;
+    SDL_AddEventWatch(watchEvent, this);
     return true;
+}
+
+int SdlWindow::watchEvent(void* window, SDL_Event* event) {
+    if (event->type == SDL_QUIT) static_cast<SdlWindow*>(window)->quitPosted_ = true;
+    return 0;
+}
+
+void SdlWindow::pumpWhileBusy() {
+    if (!window_) return;
+    SDL_PumpEvents();
+    if (quitPosted_) requestStop(StopReason::WindowClosed);
 }
 
 bool SdlWindow::isFullscreen() const {
@@ -133,6 +147,7 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT:
+                quitPosted_ = false;
                 ev.kind = InputEvent::Kind::Close;
                 deliver(ev);
                 break;
@@ -215,6 +230,7 @@ void SdlWindow::present(const Surface& backBuffer) {
 }
 
 void SdlWindow::destroy() {
+    if (window_) SDL_DelEventWatch(watchEvent, this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
     if (texture_) SDL_DestroyTexture(texture_);

@@ -4,6 +4,7 @@
 // key writes the shown frame. Window keys never reach the game.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,7 @@ class SdlWindow : public Window {
     bool create(const std::string& title, int width, int height, int orientation) override;
     void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
     void waitEvents() override;
+    void pumpWhileBusy() override;
     bool isActive() override;
     void present(const Surface& backBuffer) override;
     void destroy() override;
@@ -46,6 +48,7 @@ class SdlWindow : public Window {
     void handleKey(bool down, int sym, int modifiers,
                    const std::function<void(const InputEvent&)>& deliver);
     void takeScreenshot();
+    static int watchEvent(void* window, union SDL_Event* event);
     void mapToPicture(InputEvent& ev, int x, int y) const;
 
     SdlWindowOptions options_;
@@ -59,6 +62,9 @@ class SdlWindow : public Window {
     bool videoStarted_ = false;
     std::string failure_;
     bool padsStarted_ = false;
+    // SDL posted a quit (the window's close button, the last window closed) that the game
+    // has not been given yet: seen as it is posted, even when the queue is full.
+    std::atomic<bool> quitPosted_{false};
     std::set<int> swallowed_;  // Keys held down for the window, whose release is dropped.
     std::map<int, _SDL_GameController*> pads_;  // Open controllers by instance id.
     GamepadKeys padKeys_;
