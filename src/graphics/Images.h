@@ -27,11 +27,12 @@ class Images {
     // The image slot being drawn to, or -1 for the screen.
     int renderTargetIndex() const { return renderTargetIndex_; }
 
-    // Loads the archive entry of `name` into the slot; its index, or nothing.
+    // Loads the archive entry of `name` into the slot; its index, or nothing (also when
+    // its pixels would pass the image budget, which every image counts against).
     std::optional<int> load(int index, const char* name);
     // A new image of the size, filled with the transparent colour. The index also when
-    // the surface cannot be made (the slot then stays empty); nothing out of range or
-    // when the table cannot grow.
+    // the surface cannot be made or would pass the image budget (the slot then stays
+    // empty); nothing out of range or when the table cannot grow.
     std::optional<int> create(int index, int width, int height);
     // Frees a slot; false only out of range.
     bool destroy(int index);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "graphics/ImageBudget.h"
 #include "graphics/Images.h"
 #include "graphics/ScriptScreen.h"
 #include "raster/Display.h"
@@ -80,6 +81,22 @@ TEST_F(ImagesFixture, NewImagesAreFilledAndKeyedAndPixelsStayInside) {
     EXPECT_TRUE(images.colorMask(0, 0x0001));
     EXPECT_EQ(image.colourKey, 0x0001);
     EXPECT_FALSE(images.colorMask(1, 0));
+}
+
+TEST_F(ImagesFixture, EveryImageCountsAgainstTheBudgetUntilFreed) {
+    const size_t before = imageBudget().usedBytes();
+    ASSERT_EQ(images.create(0, 3, 2), 0);
+    ASSERT_EQ(images.create(1, 5, 5), 1);
+    const size_t held = imageBudget().usedBytes() - before;
+    EXPECT_EQ(held, images.get(0)->memoryBytes() + images.get(1)->memoryBytes());
+    ASSERT_EQ(images.create(1, 1, 1), 1);  // Replacing releases the old image's share.
+    EXPECT_EQ(imageBudget().usedBytes() - before,
+              images.get(0)->memoryBytes() + images.get(1)->memoryBytes());
+    // Past the budget the slot stays empty, yet the index is the answer.
+    EXPECT_EQ(images.create(2, 1 << 15, 1 << 15), 2);
+    EXPECT_FALSE(images.isUsed(2));
+    images.releaseAll();
+    EXPECT_EQ(imageBudget().usedBytes(), before);
 }
 
 TEST_F(ImagesFixture, LoadsArchiveEntriesAndRefusesWhatIsNoImage) {
