@@ -1,5 +1,5 @@
 // The script host's life: Lua state and libraries, function registration, the main
-// chunk, the frame and input callbacks, and destruction in a fixed order.
+// chunk, the frame and input callbacks, and the Lua state closed before the modules.
 #include "script/ScriptHost.h"
 
 #include <algorithm>
