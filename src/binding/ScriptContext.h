@@ -37,4 +37,8 @@ struct ScriptContext {
 };
 
 // The context of the running game; every reference is null while no script host lives.
-ScriptContext& scriptContext();
+// Inline, and constant-initialised, since every script function call reads it.
+inline ScriptContext& scriptContext() {
+    static constinit ScriptContext context;
+    return context;
+}
