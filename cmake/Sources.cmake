@@ -1,12 +1,12 @@
 # The runtime's sources, listed once for every build: the folders of src/ that every
 # platform compiles, then the folders of the platform being built (the browser's page
-# layer, or the SDL and headless windows with the command line). The order of the folders
+# layer, or the POSIX services, the SDL and headless windows and the command line). The order of the folders
 # is kept by tests/layout/FolderLayers.cpp.
 set(ZEM_SHARED_FOLDERS common raster binding storage graphics audio text grid input script game)
 if(EMSCRIPTEN)
     set(ZEM_PLATFORM_FOLDERS platform/web)
 else()
-    set(ZEM_PLATFORM_FOLDERS platform/sdl platform/headless app)
+    set(ZEM_PLATFORM_FOLDERS platform/posix platform/sdl platform/headless app)
 endif()
 set(ZEM_SOURCES "")
 foreach(folder IN LISTS ZEM_SHARED_FOLDERS ZEM_PLATFORM_FOLDERS)

@@ -22,7 +22,6 @@
 #include "raster/Display.h"
 #include "raster/RasterKernels.h"
 #include "storage/ExecutableDir.h"
-#include "text/GlyphSpans.h"
 #include "text/TtfFont.h"
 #include "zempack/ArchiveWriter.h"
 
@@ -307,9 +306,8 @@ int main(int argc, char** argv) {
     std::printf("  runtime %8.2f   /bin/true %8.2f   runtime's own part %6.2f\n", start.runtime,
                 start.truth, start.runtime - start.truth);
 
-    std::printf("\nprocessor: %s; raster kernels: %s; glyph kernel: %s\n", cpuFeatures().c_str(),
-                raster::detail::kernelName(raster::detail::kernelChoice()),
-                glyphKernelName(glyphKernel()));
+    std::printf("\nprocessor: %s; raster and glyph kernels: %s\n", cpuFeatures().c_str(),
+                raster::detail::kernelName(raster::detail::kernelChoice()));
     fs::remove_all(root);
     return 0;
 }

@@ -115,7 +115,6 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         RuntimeOptions options;
-        options.headless = true;
         RuntimeApp app(options);
         app.setFrameLimit(frames);
         code = app.run(window);

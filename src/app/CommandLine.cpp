@@ -11,15 +11,13 @@
 #include "app/CommandLineHelp.h"
 #include "app/RunWatchdog.h"
 #include "common/BuildInfo.h"
-#include "common/Clock.h"
 #include "common/LogConsole.h"
-#include "common/StopRequest.h"
 #include "common/UserMessage.h"
+#include "game/GameRun.h"
 #include "game/InputRecorder.h"
-#include "game/RuntimeApp.h"
 #include "game/WatchedGame.h"
-#include "platform/headless/HeadlessWindow.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/VideoSession.h"
 #include "script/ArgumentWarnings.h"
 #include "script/LuaMemory.h"
@@ -204,67 +202,52 @@ struct MemoryLimit {
 };
 
 // The run itself, once the command line was found good.
-int runGame(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
+int runOnPlatform(const CommandLine& cl, EventScript events, InputRecorder& recorder) {
     // First, so that SDL finds the signal handlers taken and leaves them alone.
     RunWatchdog watchdog(watchdogLimits(cl));
     MemoryLimit memory(cl.memoryMiB);
-    // Without a window system SDL would show nothing and the run would look hung.
-    std::unique_ptr<VideoSession> video;
-    if (!cl.headless) {
-        video = std::make_unique<VideoSession>();
-        if (video->noDisplay()) {
-            tellUser("no display (set DISPLAY, or run with --headless)");
-            return 255;
-        }
-    }
-    RuntimeOptions options;
-    options.headless = cl.headless;
-    options.audioOutPath = cl.audioOutPath;
-    options.watchDir = cl.watchDir;
-    options.unsafeLua = cl.unsafeLua;
-    options.noNetwork = cl.noNetwork;
-    options.showErrors = !cl.noOverlay;
+    RunRequest request;
+    request.options.audioOutPath = cl.audioOutPath;
+    request.options.watchDir = cl.watchDir;
+    request.options.unsafeLua = cl.unsafeLua;
+    request.options.noNetwork = cl.noNetwork;
+    request.options.showErrors = !cl.noOverlay;
     // Without a window nobody sees the reason: the run ends. Watched sources may be
     // fixed any moment, so a watching run waits for that.
-    options.endWhenStartFails = cl.headless && cl.watchDir.empty();
-    RuntimeApp app(options);
-    if (!app.settingsError().empty()) {
-        tellUser("%s", app.settingsError().c_str());
-        return 255;
-    }
-    app.setEventScript(std::move(events));
-    app.setFrameLimit(cl.frames);
-    app.setScreenshotPath(cl.screenshotPath);
+    request.options.endWhenStartFails = cl.headless && cl.watchDir.empty();
+    request.events = std::move(events);
+    request.frames = cl.frames;
+    request.screenshotPath = cl.screenshotPath;
     if (!cl.recordPath.empty())
-        app.setInputObserver([&recorder](unsigned frame, const InputEvent& event) {
+        request.inputObserver = [&recorder](unsigned frame, const InputEvent& event) {
             recorder.record(frame, event);
-        });
-    int code = 0;
+        };
     if (cl.headless) {
-        HeadlessWindow window;
-        code = app.run(window);
-    } else {
-        SdlWindowOptions windowOptions;
-        windowOptions.scale = cl.scale;
-        windowOptions.fullscreen = cl.fullscreen;
-        windowOptions.f12Screenshots = cl.f12Screenshots;
-        windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
-        SdlWindow window(windowOptions);
-        code = app.run(window);
+        HeadlessPlatform platform;
+        return runGame(platform, std::move(request));
     }
-    // A game stopped for running out of memory again and again could not go on either.
-    const bool failed = app.startFailed() || scriptStopReason() == StopReason::Memory;
-    return code == 0 && failed ? 1 : code;
+    // Without a window system SDL would show nothing and the run would look hung.
+    const VideoSession video;
+    if (video.noDisplay())
+        return tellFailure(ExitCode::NoScreen, "no display (set DISPLAY, or run with --headless)");
+    SdlWindowOptions windowOptions;
+    windowOptions.scale = cl.scale;
+    windowOptions.fullscreen = cl.fullscreen;
+    windowOptions.f12Screenshots = cl.f12Screenshots;
+    windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
+    SdlPlatform platform(windowOptions);
+    return runGame(platform, std::move(request));
 }
 }  // namespace
 
 int runZem(const std::vector<std::string>& args) {
+    takeRunStatus();  // A run in the same process before this one told its own.
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(args, cl, error)) {
-        printUserLine("%s", error.c_str());
+        const int status = tellFailure(ExitCode::BadRequest, "%s", error.c_str());
         std::fputs(kZemUsage, stderr);
-        return 2;
+        return status;
     }
     if (cl.help) {
         std::printf("%s%s", kZemUsage, kZemOptions);
@@ -275,53 +258,33 @@ int runZem(const std::vector<std::string>& args) {
         return 0;
     }
     if (!cl.watchDir.empty()) {
-        if (!isDirectory(cl.watchDir)) {
-            printUserLine("no such source folder %s", cl.watchDir.c_str());
-            return 2;
-        }
+        if (!isDirectory(cl.watchDir))
+            return tellFailure(ExitCode::BadRequest, "no such source folder %s",
+                               cl.watchDir.c_str());
         // Without a GAME_DIR the game plays in a folder of its own: the source folder is
         // only ever read.
         if (cl.gameDir.empty()) cl.gameDir = watchPlayFolder(cl.watchDir, error);
-        if (cl.gameDir.empty()) {
-            printUserLine("%s", error.c_str());
-            return 2;
-        }
+        if (cl.gameDir.empty()) return tellFailure(ExitCode::BadRequest, "%s", error.c_str());
     }
     if (!cl.gameDir.empty()) {
-        if (!isDirectory(cl.gameDir)) {
-            printUserLine("no such game folder %s", cl.gameDir.c_str());
-            return 2;
-        }
+        if (!isDirectory(cl.gameDir))
+            return tellFailure(ExitCode::BadRequest, "no such game folder %s", cl.gameDir.c_str());
         setExecutableDirectory(cl.gameDir);
     }
     for (const std::string* output : {&cl.screenshotPath, &cl.audioOutPath, &cl.recordPath}) {
-        if (!output->empty() && !folderExistsFor(*output)) {
-            printUserLine("no folder for %s", output->c_str());
-            return 2;
-        }
+        if (!output->empty() && !folderExistsFor(*output))
+            return tellFailure(ExitCode::BadRequest, "no folder for %s", output->c_str());
     }
     EventScript events;
-    if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error)) {
-        printUserLine("%s", error.c_str());
-        return 2;
-    }
+    if (!cl.eventsPath.empty() && !events.load(cl.eventsPath, error))
+        return tellFailure(ExitCode::BadRequest, "%s", error.c_str());
     InputRecorder recorder;
-    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath)) {
-        printUserLine("cannot write %s", cl.recordPath.c_str());
-        return 2;
-    }
+    if (!cl.recordPath.empty() && !recorder.open(cl.recordPath))
+        return tellFailure(ExitCode::BadRequest, "cannot write %s", cl.recordPath.c_str());
 
-    // Headless runs keep their own time, so they are quick and deterministic.
-    VirtualClock virtualClock(1000);
-    if (cl.headless) setActiveClock(&virtualClock);
-    int code = 0;
-    {
-        // Tracebacks go with the log only on the headless window, where runs are tests.
-        // A game being made (--watch) is checked for forgiven mistakes as well.
-        RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless,
-                               cl.warn || !cl.watchDir.empty());
-        code = runGame(cl, std::move(events), recorder);
-    }
-    if (cl.headless) setActiveClock(nullptr);
-    return code;
+    // Tracebacks go with the log only on the headless window, where runs are tests.
+    // A game being made (--watch) is checked for forgiven mistakes as well.
+    const RunReporting reporting(cl.log, cl.logTrace, cl.log && cl.headless,
+                                 cl.warn || !cl.watchDir.empty());
+    return runOnPlatform(cl, std::move(events), recorder);
 }

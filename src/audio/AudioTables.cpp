@@ -92,7 +92,7 @@ void emptySlot(Table& table, int index, SoundSystem* system) {
 template <class Table>
 bool growFor(Table& table, int index, const MessagePair& growth) {
     if (index < table.objects.slotCount()) return true;
-    if (!table.objects.growFor(index, GrowthTexts{growth.log, growth.tagged})) return false;
+    if (!table.objects.growFor(index, growth)) return false;
     try {
         table.channels.resize(static_cast<size_t>(table.objects.slotCount()), kNoChannel);
     } catch (const std::bad_alloc&) {

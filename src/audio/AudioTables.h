@@ -12,12 +12,6 @@
 
 class SoundSystem;
 
-// A plain line for the log and its tagged twin, both taking the same arguments.
-struct MessagePair {
-    const char* log;
-    const char* tagged;
-};
-
 // The texts of one kind of table.
 struct AudioTexts {
     const char* kind;       // "sound" or "music", for the person running the game.

@@ -143,7 +143,7 @@ ChannelHandle Mixer::play(const Sound& sound) {
     c.position = 0;
     c.wrapped = false;
     c.loop = sound.loop();
-    c.volume = sound.volume();
+    c.volume = kMaxVolume;
     c.paused = false;
     c.state = Channel::State::Playing;
     return handle;
@@ -180,7 +180,7 @@ ChannelHandle Mixer::play(const Module& module) {
     std::lock_guard lock(mutex_);
     channel->paused = false;
     channel->loop = module.loop();
-    channel->volume = module.volume();
+    channel->volume = kMaxVolume;
     channel->state = ready ? Channel::State::Playing : Channel::State::Free;
     return ready ? handle : kNoChannel;
 }

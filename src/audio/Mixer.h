@@ -40,11 +40,9 @@ class Mixer {
     void close();
     bool isOpen() const { return open_; }
     const OutputFormat& format() const { return format_; }
-    int soundChannelCount() const { return soundChannels_; }
-    int musicChannelCount() const { return musicChannels_; }
 
     // Starts the sound or module at once on a free channel of its kind, with its loop
-    // flag and volume; kNoChannel when none is free or it cannot play.
+    // flag, at full volume; kNoChannel when none is free or it cannot play.
     ChannelHandle play(const Sound& sound);
     ChannelHandle play(const Module& module);
 

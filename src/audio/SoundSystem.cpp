@@ -1,4 +1,4 @@
-// Output of the sound system: the SDL device callback pulls the mixer; the headless
+// Output of the sound system: the device's pull runs the mixer; without a device the
 // pump pulls exactly the frames the clock's elapsed milliseconds correspond to, keeping
 // the fraction, so a headless run's audio neither drifts nor depends on the machine.
 #include "audio/SoundSystem.h"
@@ -7,23 +7,15 @@
 #include <cstdio>
 #include <new>
 
-#include "audio/AlsaQuiet.h"
 #include "common/Clock.h"
 #include "common/UserMessage.h"
 
 namespace {
 constexpr size_t kPumpBlockFrames = 4096;
-
-// About 20 ms of output per device callback, as a power of two.
-Uint16 deviceBufferFrames(int frequency) {
-    Uint16 frames = 256;
-    while (frames < 4096 && frames * 50 < frequency) frames = static_cast<Uint16>(frames * 2);
-    return frames;
-}
 }  // namespace
 
-void SoundSystem::setHeadless(bool headless, const std::string& wavPath) {
-    headless_ = headless;
+void SoundSystem::setOutput(AudioDevice* device, const std::string& wavPath) {
+    device_ = device;
     wavPath_ = wavPath;
 }
 
@@ -38,8 +30,8 @@ bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, 
     format.bits = bits;
     if (!mixer_.open(format, musicChannels, soundChannels)) return false;
     if (!wavPath_.empty() && !wavFile_.open(wavPath_, format))
-        printUserLine("cannot write audio to %s", wavPath_.c_str());
-    if (headless_) {
+        tellFailure(ExitCode::BadRequest, "cannot write audio to %s", wavPath_.c_str());
+    if (!device_) {
         try {
             pumpBuffer_.resize(kPumpBlockFrames * format.frameBytes());
         } catch (const std::bad_alloc&) {
@@ -50,47 +42,25 @@ bool SoundSystem::open(int frequency, int bits, bool stereo, int musicChannels, 
         pendingThousandths_ = 0;
         return true;
     }
-    if (!openDevice(format)) {
+    if (!device_->open(format, &SoundSystem::pullFromDevice, this)) {
         close();
         return false;
     }
+    deviceOpen_ = true;
     return true;
 }
 
-bool SoundSystem::openDevice(const OutputFormat& format) {
-    quietAlsaErrors();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = format.layout.frequency;
-    wanted.format = format.bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
-    wanted.channels = static_cast<Uint8>(format.layout.channels);
-    wanted.samples = deviceBufferFrames(format.layout.frequency);
-    wanted.callback = &SoundSystem::deviceCallback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts our format to the hardware's.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
-}
-
-void SoundSystem::deviceCallback(void* user, Uint8* stream, int length) {
+void SoundSystem::pullFromDevice(void* user, uint8_t* stream, size_t bytes) {
     auto* self = static_cast<SoundSystem*>(user);
-    const size_t bytes = static_cast<size_t>(std::max(length, 0));
     self->mixer_.mix(stream, bytes / self->mixer_.format().frameBytes());
     self->wavFile_.append(stream, bytes);
 }
 
 void SoundSystem::close() {
-    if (device_ != 0) {
-        // Returns once the callback has finished, so nothing mixes or writes after this.
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (deviceOpen_) {
+        // Returns once the pull has finished, so nothing mixes or writes after this.
+        device_->close();
+        deviceOpen_ = false;
     }
     mixer_.close();
     outsideOutput_ = false;
@@ -110,7 +80,7 @@ void SoundSystem::mixOut(uint8_t* stream, size_t bytes) {
 }
 
 void SoundSystem::pump() {
-    if (!headless_ || outsideOutput_ || !isOpen() || pumpBuffer_.empty()) return;
+    if (device_ || outsideOutput_ || !isOpen() || pumpBuffer_.empty()) return;
     const uint32_t now = millisecondClock();
     const uint32_t elapsed = now - lastPumpMs_;
     lastPumpMs_ = now;

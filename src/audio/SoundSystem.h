@@ -1,15 +1,14 @@
-// The sound system: the mixer with its output. Windowed runs play through an SDL audio
-// device; headless runs have no device and `pump` consumes the mix at the pace of the
-// active clock. Either may also write everything it mixes to a WAV file.
+// The sound system: the mixer with its output. Windowed runs play through the platform's
+// audio device; headless runs have no device and `pump` consumes the mix at the pace of
+// the active clock. Either may also write everything it mixes to a WAV file.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/AudioDevice.h"
 #include "audio/Mixer.h"
 #include "audio/WavFileWriter.h"
 
@@ -20,9 +19,9 @@ class SoundSystem {
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
-    // Chooses the output before open: the SDL audio device, or headless (a device that
-    // consumes at the pace of the active clock), optionally writing the mix to a WAV file.
-    void setHeadless(bool headless, const std::string& wavPath = "");
+    // Chooses the output before open: a platform's device, or none (null: the mix is
+    // consumed at the pace of the active clock), optionally writing the mix to a WAV file.
+    void setOutput(AudioDevice* device, const std::string& wavPath = "");
     // Opens the output with a fixed set of music and sound channels. False when the
     // format is not supported or the device does not open; the system then stays closed.
     bool open(int frequency, int bits, bool stereo, int musicChannels, int soundChannels);
@@ -56,13 +55,12 @@ class SoundSystem {
     Mixer& mixer() { return mixer_; }
 
   private:
-    static void deviceCallback(void* self, Uint8* stream, int length);
-    bool openDevice(const OutputFormat& format);
+    static void pullFromDevice(void* self, uint8_t* stream, size_t bytes);
 
     Mixer mixer_;
-    bool headless_ = false;
+    AudioDevice* device_ = nullptr;
+    bool deviceOpen_ = false;
     std::string wavPath_;
-    SDL_AudioDeviceID device_ = 0;
     WavFileWriter wavFile_;  // Written by the device callback while a device is open.
     uint32_t lastPumpMs_ = 0;
     bool outsideOutput_ = false;       // An outside output has started pulling the mix.

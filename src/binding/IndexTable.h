@@ -10,12 +10,6 @@
 
 #include "binding/Report.h"
 
-// The growth pair of a table, e.g. "REALLOCATE SURFACES FROM %d TO %d".
-struct GrowthTexts {
-    const char* log;
-    const char* tagged;
-};
-
 template <class T, int N>
 class IndexTable {
   public:
@@ -38,7 +32,7 @@ class IndexTable {
 
     // Grows the array to exactly index + 1 slots when it is shorter, reporting the
     // growth pair with the old and new count. False when memory ran out.
-    bool growFor(int index, const GrowthTexts& texts) {
+    bool growFor(int index, const MessagePair& texts) {
         if (index + 1 <= slotCount()) return true;
         const int before = slotCount();
         try {
@@ -79,12 +73,6 @@ class IndexTable {
         for (int i = 0; i < slotCount(); ++i) destroy(i);
         slots_.clear();
         slots_.shrink_to_fit();
-    }
-
-    template <class F>
-    void forEachUsed(F&& f) const {
-        for (int i = 0; i < slotCount(); ++i)
-            if (used_[static_cast<size_t>(i)]) f(i, *slots_[static_cast<size_t>(i)]);
     }
 
   private:

@@ -6,6 +6,13 @@
 
 #include <cstdarg>
 
+// A plain line for the log and its tagged twin, both taking the same arguments, e.g.
+// the growth pair of a table, "REALLOCATE SURFACES FROM %d TO %d".
+struct MessagePair {
+    const char* log;
+    const char* tagged;
+};
+
 enum ReportLevel {
     kReportError = 0,      // "ERR||" failures.
     kReportMilestone = 2,  // "INF||" script milestones.

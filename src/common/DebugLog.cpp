@@ -9,12 +9,8 @@ DebugLog& DebugLog::instance() {
     return *log;
 }
 
-void DebugLog::openLog(Display*) {}
-void DebugLog::closeLog() {}
-void DebugLog::logStylusDown(int, int) {}
-void DebugLog::logStylusUp(int, int) {}
 
-void DebugLog::logFrame(Display*) {
+void DebugLog::logFrame() {
     if (logConsoleInstalled())
         emitLogRecord(LogRecord{LogKind::Info, LogRecord::Role::FrameEnd, {}});
 }

@@ -4,23 +4,17 @@
 
 #include "common/LogSink.h"
 
-class Display;
-
 class DebugLog {
   public:
     static DebugLog& instance();
 
-    void openLog(Display* display);
-    void closeLog();
     // Channel is always 0. The format is printf-style. The line is an info line.
     void addLine(int channel, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // The same, for a line of another kind: an error, a warning, or a chatty trace line
     // that the console shows only when asked to.
     void addKindLine(LogKind kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Marks the end of a frame, which lets the console fold lines that repeat every frame.
-    void logFrame(Display* display);
-    void logStylusDown(int x, int y);
-    void logStylusUp(int x, int y);
+    void logFrame();
 
   private:
     DebugLog() = default;

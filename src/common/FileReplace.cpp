@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "common/FolderFile.h"
 
 namespace {
+std::atomic<FileSync> gSync{&fsync};
+
 // Writes everything, retrying short writes and interruptions.
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -98,11 +101,15 @@ bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
     if (fd < 0) return false;
     // The new file keeps the permissions of the one it replaces.
     if (replacing) fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && gSync.load()(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
     if (!ok) unlinkat(folder, temporary.c_str(), 0);
     return ok;
+}
+
+FileSync setFileSync(FileSync sync) {
+    return gSync.exchange(sync);
 }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {

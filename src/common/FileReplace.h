@@ -19,6 +19,11 @@ enum class HardLinks { Replace, Refuse };
 bool replaceFileAt(int folder, const std::string& name, std::string_view bytes,
                    HardLinks hardLinks = HardLinks::Replace);
 
+// The call that flushes the new file to the disk before the rename: fsync, unless a test
+// put another in its place to see when it runs and on what. Returns the one it replaced.
+using FileSync = int (*)(int fd);
+FileSync setFileSync(FileSync sync);
+
 // The same for a path the player gave: its folder is opened as named, links on the way
 // included, and the file at its end is replaced as above.
 bool replaceFile(const std::string& path, std::string_view bytes);

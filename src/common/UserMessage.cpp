@@ -27,6 +27,9 @@ struct UserMessages {
     std::vector<std::string> inOrder;
 };
 
+// The highest exit status a failure gave since the last takeRunStatus.
+int runStatus = 0;
+
 UserMessages& messages() {
     static UserMessages* all = new UserMessages();  // Outlives every caller.
     return *all;
@@ -69,14 +72,24 @@ void tell(LogKind kind, const char* format, va_list args) {
 }
 }  // namespace
 
-void printUserLine(const char* format, ...) {
+int tellFailure(ExitCode code, const char* format, ...) {
     char text[1024];
     va_list args;
     va_start(args, format);
+    // Kept as given: the terminal text escapes any line break in a file name.
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::fputs("zem: ", stderr);
-    writeTerminalLine(stderr, text);
+    std::lock_guard<std::mutex> hold(messages().lock);
+    writeLine(LogKind::Error, text);
+    if (exitStatus(code) > runStatus) runStatus = exitStatus(code);
+    return exitStatus(code);
+}
+
+int takeRunStatus() {
+    std::lock_guard<std::mutex> hold(messages().lock);
+    const int status = runStatus;
+    runStatus = 0;
+    return status;
 }
 
 void tellUser(const char* format, ...) {

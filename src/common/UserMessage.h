@@ -6,14 +6,21 @@
 // Whatever the text holds, the terminal gets it escaped (common/TerminalText.h).
 #pragma once
 
+#include "common/ExitCodes.h"
+
 // Writes "zem: TEXT" as one line on stderr: an error.
 void tellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for something the game survives unharmed or that may be intended: a warning.
 void warnUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes "zem: TEXT" on stderr at once, every time, past the log console: for the command
-// line's own errors, before or after a run.
-void printUserLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Tells a failure that decides how the run ends: "zem: TEXT" every time it comes, in its
+// place among the log lines with `--log`; and gives the run `code` (when no failure told
+// so far gave a higher one). Returns `code`'s status, so
+// that a run that stops here can return it.
+int tellFailure(ExitCode code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The status the failures told since the last call give (0 when none), forgetting them:
+// read once at the end of a run, and once before it so that it starts afresh.
+int takeRunStatus();
 
 // Writes the repeat counts ("zem: that error happened 598 more times") and forgets every
 // line, so that the next run starts afresh. Called at the end of a run.

@@ -3,11 +3,6 @@
 
 #include "common/Clock.h"
 
-FrameTimer& FrameTimer::instance() {
-    static FrameTimer* timer = new FrameTimer();
-    return *timer;
-}
-
 void FrameTimer::setRate(int fps) {
     uint16_t rate = static_cast<uint16_t>(fps);
     if (rate == 0) rate = 60;
@@ -15,16 +10,10 @@ void FrameTimer::setRate(int fps) {
     lastTick_ = millisecondClock();
 }
 
-void FrameTimer::waitFrame() {
-    Clock& clock = activeClock();
-    while (static_cast<uint32_t>(clock.nowMs() - lastTick_) < period_) clock.sleepMs(1);
-    const uint32_t now = clock.nowMs();
+void FrameTimer::frameBegins() {
+    const uint32_t now = millisecondClock();
     // Catching up counts from when the frame was due, unless it is a whole period late
     // (a stall, a hidden tab): then from now, without a burst of frames after it.
     const bool onTime = static_cast<uint32_t>(now - lastTick_) < 2u * period_;
     lastTick_ = catchUp_ && onTime ? lastTick_ + period_ : now;
-}
-
-bool FrameTimer::frameDue() const {
-    return static_cast<uint32_t>(activeClock().nowMs() - lastTick_) >= period_;
 }

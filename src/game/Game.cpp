@@ -1,9 +1,11 @@
-// The message loop: one step polls input, then raises a frame whenever the window is
-// active; the native loop repeats the step, a browser calls it from its frame callback.
+// The message loop: one step ends the last frame's wait, polls input, then raises and
+// presents a frame whenever the window is active; the native loop sleeps until the next
+// step is due, a browser steps from its animation frames.
 #include "game/Game.h"
 
 #include <cstdio>
 
+#include "common/Clock.h"
 #include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "raster/PngWriter.h"
@@ -14,59 +16,72 @@ void pumpWindow(void* window) {
 }
 }  // namespace
 
-int Game::run(Window& window) {
+int Game::run(Window& window, const WaitUntil& waitUntil) {
     const int startCode = start(window);
     if (startCode != 0) return startCode;
-    while (step()) {
+    Clock& clock = activeClock();
+    for (StepResult next = step(); next; next = step()) {
+        if (waitUntil)
+            waitUntil(next.dueMs);
+        else
+            clock.sleepUntilMs(next.dueMs);
     }
     return finish();
 }
 
 int Game::start(Window& window) {
     window_ = &window;
-    if (!window.create(title_, width_, height_, orientation_)) {
-        fatal("cannot create the window", window.failureReason());
-        return 255;
-    }
+    if (!window.create(title_, width_, height_))
+        return fatal("cannot create the window", window.failureReason());
     display_ = Display::create(width_, height_);
     if (!display_) {
         window.destroy();
-        fatal("cannot create the screen", "out of memory");
-        return 255;
+        return fatal("cannot create the screen", "out of memory");
     }
     running_ = true;
     frameNumber_ = 0;
+    frameWaitOwed_ = false;
+    endAfterWait_ = false;
     setBusyPump(pumpWindow, &window);
     if (!onStart()) shutdown();
     return 0;
 }
 
-bool Game::step() {
-    if (!running_ || stopAsked()) return false;
+StepResult Game::step() {
+    if (!running_ || stopAsked()) return {};
+    if (frameWaitOwed_) {
+        frameWaitOwed_ = false;
+        frameTimer_.frameBegins();
+        onFrameWaited();
+        if (endAfterWait_) shutdown();
+        if (!running_) return {};
+    }
     window_->pollEvents([this](const InputEvent& event) {
         // Window input arrives before the frame that comes next.
         if (running_) dispatch(frameNumber_ + 1, event);
     });
-    if (!running_ || stopAsked()) return false;
+    if (!running_ || stopAsked()) return {};
     if (!window_->isActive()) {
         window_->waitEvents();
-        return true;
+        return {true, millisecondClock()};
     }
     ++frameNumber_;
     for (const InputEvent& event : eventScript_.eventsBefore(frameNumber_)) {
         if (!running_) break;
         dispatch(frameNumber_, event);
     }
-    if (!running_ || stopAsked()) return false;
+    if (!running_ || stopAsked()) return {};
     onFrame();
-    if (running_ && !stopAsked() && frameLimit_ != 0 && frameNumber_ >= frameLimit_) shutdown();
-    return running_;
+    if (!running_ || stopAsked()) return {};
+    if (frameLimit_ != 0 && frameNumber_ >= frameLimit_) endAfterWait_ = true;
+    frameWaitOwed_ = true;
+    return {true, frameTimer_.due()};
 }
 
 int Game::finish() {
     setBusyPump(nullptr, nullptr);
     window_ = nullptr;
-    return screenshotFailed_ ? 2 : 0;
+    return takeRunStatus();
 }
 
 bool Game::stopAsked() {
@@ -88,8 +103,7 @@ void Game::shutdown() {
     noteRunEnding();
     if (!screenshotPath_.empty() && display_ &&
         !writePng(screenshotPath_, display_->backBuffer())) {
-        printUserLine("cannot write screenshot %s", screenshotPath_.c_str());
-        screenshotFailed_ = true;
+        tellFailure(ExitCode::BadRequest, "cannot write screenshot %s", screenshotPath_.c_str());
     }
     onEnd();
     setBusyPump(nullptr, nullptr);  // No more script runs while the window goes.
@@ -125,11 +139,9 @@ void Game::dispatch(unsigned frame, const InputEvent& event) {
     }
 }
 
-void Game::fatal(const char* what, const std::string& reason) {
+int Game::fatal(const char* what, const std::string& reason) {
     // Only a line: a dialog would wait for a click, and a run started from a script
     // or a test would hang on it wherever a display can be reached.
-    if (reason.empty())
-        tellUser("%s", what);
-    else
-        tellUser("%s: %s", what, reason.c_str());
+    if (reason.empty()) return tellFailure(ExitCode::NoScreen, "%s", what);
+    return tellFailure(ExitCode::NoScreen, "%s: %s", what, reason.c_str());
 }

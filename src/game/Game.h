@@ -1,5 +1,5 @@
 // The game loop's base: owns the display over a window, raises the start, frame,
-// input and end events, and runs the message loop until shutdown.
+// input and end events, and steps until shutdown, each step saying when the next is due.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,19 @@
 #include <string>
 
 #include "game/EventScript.h"
+#include "game/FrameTimer.h"
 #include "game/Window.h"
 #include "input/KeyList.h"
 #include "raster/Display.h"
+
+// What one step tells the platform: whether the game still runs, and when, on the active
+// clock, the next step is due. The platform waits until then (a sleep, a later animation
+// frame) and steps again.
+struct StepResult {
+    bool running = false;
+    uint32_t dueMs = 0;
+    explicit operator bool() const { return running; }
+};
 
 class Game {
   public:
@@ -40,17 +50,23 @@ class Game {
     // At shutdown the last presented back buffer is written here as PNG (empty: never).
     void setScreenshotPath(const std::string& path) { screenshotPath_ = path; }
 
-    // Creates window and display, raises start, steps until shutdown, returns the exit
-    // code: 0 after a normal shutdown, 2 when the screenshot could not be written, 255
-    // when the window or display cannot be created.
-    int run(Window& window);
-    // The same loop in pieces, for hosts that own the loop (a browser's frame callback):
-    // start returns 0 or the failure code of run; step is one pass (input, a frame when
-    // the window is active, the frame limit) and returns false once the game has shut
-    // down; finish then returns the exit code.
+    // Creates window and display, raises start, steps until shutdown, waiting until each
+    // step is due (by default a sleep on the active clock), and returns the exit status the
+    // failures told during the run give (common/ExitCodes.h): 0 after a normal shutdown, 2 when the
+    // screenshot could not be written, 255 when the window or display cannot be created.
+    using WaitUntil = std::function<void(uint32_t dueMs)>;
+    int run(Window& window, const WaitUntil& waitUntil = {});
+    // The same loop in pieces, for platforms that own the loop (a browser's frame
+    // callback): start returns 0 or the failure code of run; step is one pass and says
+    // whether the game still runs and when the next step is due; finish then returns the
+    // exit code. A step ends the wait of the frame before it (the pacing, the sound
+    // owed, a shutdown that frame asked for), reads input, raises a frame when the window
+    // is active and presents it; the wait until the next frame is due comes after it.
     int start(Window& window);
-    bool step();
+    StepResult step();
     int finish();
+    // Frame pacing for platforms whose waits end at their display's rate.
+    void setCatchUp(bool on) { frameTimer_.setCatchUp(on); }
     bool running() const { return running_; }
     // Raises end, frees the display and destroys the window; the loop then ends.
     void shutdown();
@@ -62,6 +78,10 @@ class Game {
   protected:
     // Shows the back buffer.
     void present();
+    // The frames' rate; the first frame's period starts now.
+    void setFrameRate(int fps) { frameTimer_.setRate(fps); }
+    // The run ends once this frame's wait is over (as a closed window ends it then).
+    void endAfterThisFrame() { endAfterWait_ = true; }
     // Text the window shows over every later picture (never drawn into the back buffer).
     void setWindowOverlay(const std::string& text) {
         if (window_) window_->setOverlayText(text);
@@ -72,9 +92,9 @@ class Game {
     }
 
     // Events, in slot order.
-    virtual void onSuspend() {}
-    virtual void onResume() {}
     virtual bool onStart() { return true; }
+    // The wait after a frame is over, before the next input is read.
+    virtual void onFrameWaited() {}
     virtual void onEnd() {}
     virtual void onFrame() {}
     virtual void onKeyDown(int) {}
@@ -87,8 +107,8 @@ class Game {
     void dispatch(unsigned frame, const InputEvent& event);
     // Ends the run when a stop was asked for (a signal, a stopped script); true then.
     bool stopAsked();
-    // Tells the user why the run cannot go on, in one line.
-    void fatal(const char* what, const std::string& reason);
+    // Tells the user why the run cannot go on, in one line; returns the exit status.
+    int fatal(const char* what, const std::string& reason);
 
     std::string title_;
     int width_ = 240;
@@ -99,8 +119,10 @@ class Game {
     InputObserver inputObserver_;
     unsigned frameLimit_ = 0;
     unsigned frameNumber_ = 0;
+    FrameTimer frameTimer_;
+    bool frameWaitOwed_ = false;  // A frame ran; the next step begins by ending its wait.
+    bool endAfterWait_ = false;
     std::string screenshotPath_;
-    bool screenshotFailed_ = false;
     Window* window_ = nullptr;
     std::unique_ptr<Display> display_;
     bool running_ = false;

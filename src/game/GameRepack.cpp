@@ -1,16 +1,12 @@
-// Running zempack on the source folder and swapping the new archive in.
+// Running zempack on the source folder through the platform's process start: it writes
+// the new archive over zem.dat through the one file replacement, so a failed pack leaves
+// the old archive.
 #include "game/GameRepack.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <vector>
-
-extern char** environ;
 
 std::string archiveToolPath() {
     char self[PATH_MAX];
@@ -43,43 +39,16 @@ std::string splitMessages(const std::string& messages, std::vector<std::string>&
 }
 }  // namespace
 
-bool repackGame(const std::string& sourceFolder, const std::string& gameFolder, std::string& error,
-                std::vector<std::string>& warnings) {
+bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
+                ProcessStart* processes, std::string& error, std::vector<std::string>& warnings) {
     const std::string archive = gameFolder + "zem.dat";
-    const std::string fresh = archive + ".new";
     const std::string tool = archiveToolPath();
     // After "--" no path is taken for an option, whatever it starts with.
-    std::vector<std::string> args = {tool, "create", "--game", sourceFolder, "--", fresh};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    // The tool's messages come back through a pipe.
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        error = "cannot run " + tool;
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string messages;
-    char chunk[512];
-    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        messages.append(chunk, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    const bool ran = spawned == 0 && waitpid(child, &status, 0) == child;
-    const std::string failure = splitMessages(messages, warnings);
-    if (ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::rename(fresh.c_str(), archive.c_str()) == 0)
-        return true;
-    std::remove(fresh.c_str());
-    error = !failure.empty() ? failure : !ran ? "cannot run " + tool : "packing failed";
+    const ProcessStart::Outcome outcome =
+        processes ? processes->run({tool, "create", "--game", sourceFolder, "--", archive})
+                  : ProcessStart::Outcome{};
+    const std::string failure = splitMessages(outcome.errors, warnings);
+    if (outcome.succeeded) return true;
+    error = !failure.empty() ? failure : !outcome.ran ? "cannot run " + tool : "packing failed";
     return false;
 }

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-// Packs `sourceFolder` into `gameFolder` + "zem.dat". On failure the old archive stays,
-// and `error` holds the tool's own message. `warnings` gets the tool's warnings (links
+#include "game/ProcessStart.h"
+
+// Packs `sourceFolder` into `gameFolder` + "zem.dat", running the tool through
+// `processes` (null: the platform cannot run it). On failure the old archive stays, and
+// `error` holds the tool's own message. `warnings` gets the tool's warnings (links
 // left out, pictures that will not look right), without its "zempack: warning: ".
-bool repackGame(const std::string& sourceFolder, const std::string& gameFolder, std::string& error,
-                std::vector<std::string>& warnings);
+bool repackGame(const std::string& sourceFolder, const std::string& gameFolder,
+                ProcessStart* processes, std::string& error, std::vector<std::string>& warnings);
 
 // The archive tool: `zempack` beside the running executable, else the one on PATH.
 std::string archiveToolPath();

@@ -7,12 +7,11 @@
 #include "common/Colour.h"
 #include "common/DebugLog.h"
 #include "common/UserMessage.h"
-#include "game/FrameTimer.h"
 #include "game/SettingsReader.h"
 #include "game/WatchedGame.h"
 #include "raster/Raster.h"
-#include "script/ScriptErrors.h"
 #include "script/LuaMemory.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptHost.h"
 #include "storage/DataFolder.h"
 #include "storage/ExecutableDir.h"
@@ -58,10 +57,13 @@ RuntimeApp::RuntimeApp(const RuntimeOptions& options)
       endWhenStartFails_(options.endWhenStartFails),
       showErrors_(options.showErrors) {
     forgetLatestScriptError();
-    soundSystem_.setHeadless(options.headless, options.audioOutPath);
+    Platform* platform = options.platform;
+    soundSystem_.setOutput(platform ? platform->audioDevice() : nullptr, options.audioOutPath);
     if (!options.watchDir.empty()) {
         // Start from the sources as they are now, so the first run is already current.
-        watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory());
+        watched_ = std::make_unique<WatchedGame>(options.watchDir, executableDirectory(),
+                                                 platform ? platform->watchFolders() : nullptr,
+                                                 platform ? platform->processes() : nullptr);
         if (!watched_->watching()) tellUser("cannot watch %s", watched_->source().c_str());
         refreshWatched();
     }
@@ -152,8 +154,7 @@ RuntimeApp::~RuntimeApp() {
 }
 
 bool RuntimeApp::onStart() {
-    DebugLog::instance().openLog(display());
-    FrameTimer::instance().setRate(settings_.fps);
+    setFrameRate(settings_.fps);
     DebugLog::instance().addLine(0, "FIXING FPS: %d", settings_.fps);
     scriptHost_.reset();
     if (!notice_.empty()) setWindowOverlay(notice_);
@@ -170,16 +171,19 @@ void RuntimeApp::onFrame() {
     } catch (const std::bad_alloc&) {
         frameOutOfMemory();
     }
-    DebugLog::instance().logFrame(d);
-    FrameTimer::instance().waitFrame();
-    soundSystem_.pump();
+    DebugLog::instance().logFrame();
     if (showErrors_) {
         errorNote_.update(latestScriptError(), millisecondClock());
         setWindowNote(errorNote_.text(), errorNote_.tail(), errorNote_.strength());
     }
     present();
     if ((scriptHost_ && scriptHost_->quitRequested()) || (endWhenStartFails_ && startFailed()))
-        shutdown();
+        endAfterThisFrame();
+}
+
+void RuntimeApp::onFrameWaited() {
+    // The sound owed for the frame's period, before the next frame's input can start more.
+    soundSystem_.pump();
 }
 
 void RuntimeApp::scriptFrame(Display* d) {
@@ -225,7 +229,6 @@ void RuntimeApp::frameOutOfMemory() {
 void RuntimeApp::onEnd() {
     if (scriptHost_) scriptHost_->notifyQuit();
     scriptHost_.reset();
-    DebugLog::instance().closeLog();
 }
 
 void RuntimeApp::onKeyDown(int key) {
@@ -237,7 +240,6 @@ void RuntimeApp::onKeyUp(int key) {
 }
 
 void RuntimeApp::onStylusDown(int x, int y) {
-    DebugLog::instance().logStylusDown(x, y);
     if (scriptHost_) scriptHost_->stylusDown(x, y);
 }
 
@@ -246,6 +248,5 @@ void RuntimeApp::onStylusMove(int x, int y) {
 }
 
 void RuntimeApp::onStylusUp(int x, int y) {
-    DebugLog::instance().logStylusUp(x, y);
     if (scriptHost_) scriptHost_->stylusUp(x, y);
 }

@@ -1,5 +1,5 @@
 // The application: reads zem.ini, configures the window, opens the sound output, and
-// on each frame creates or runs the script host, paces and presents.
+// on each frame creates or runs the script host and presents.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "audio/SoundSystem.h"
 #include "game/ErrorNote.h"
 #include "game/Game.h"
+#include "game/Platform.h"
 #include "script/LuaLibraries.h"
 
 class ScriptHost;
@@ -16,8 +17,11 @@ class WatchedGame;
 
 // How this run's output is set up (from the command line).
 struct RuntimeOptions {
-    bool headless = false;
-    std::string audioOutPath;  // Headless or windowed: the mix is written here as WAV.
+    // The platform: its sound device, file watching and program runs. Null: none of them
+    // (the mix consumed at the pace of the active clock, watched sources looked at, no
+    // repacking).
+    Platform* platform = nullptr;
+    std::string audioOutPath;  // With a device or without: the mix is written here as WAV.
     // The game's source folder: repacked into the game folder and the game restarted
     // in the same window whenever a file in it changes (empty: no watching).
     std::string watchDir;
@@ -56,7 +60,6 @@ class RuntimeApp : public Game {
 
     const RuntimeSettings& settings() const { return settings_; }
     SoundSystem& soundSystem() { return soundSystem_; }
-    ScriptHost* scriptHost() const { return scriptHost_.get(); }
 
     // Orientation setting → framework orientation: 1 → 2, 2 → 3, 3 → 1, else 0.
     static int mapOrientation(long setting);
@@ -71,6 +74,7 @@ class RuntimeApp : public Game {
     bool onStart() override;
     void onEnd() override;
     void onFrame() override;
+    void onFrameWaited() override;
     void onKeyDown(int key) override;
     void onKeyUp(int key) override;
     void onStylusDown(int x, int y) override;

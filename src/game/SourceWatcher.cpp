@@ -1,9 +1,7 @@
-// Source-folder watching over inotify, with a 4 Hz polling fallback, both settling
+// Source-folder watching over the platform's folder watch, with a 4 Hz polling
+// fallback, both settling
 // a burst of changes into one.
 #include "game/SourceWatcher.h"
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -29,16 +27,12 @@ bool isWatchedFile(const std::string& relative) {
 }
 }  // namespace
 
-SourceWatcher::~SourceWatcher() {
-    if (inotify_ >= 0) close(inotify_);
-}
-
-bool SourceWatcher::start(const std::string& folder, bool polling) {
+bool SourceWatcher::start(const std::string& folder, std::unique_ptr<FolderWatch> watch) {
     folder_ = folder;
     std::error_code code;
     if (!fs::is_directory(folder, code)) return false;
-    if (!polling) inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ >= 0) {
+    watch_ = std::move(watch);
+    if (watch_) {
         watchTree("");
     } else {
         files_ = snapshot();
@@ -49,11 +43,8 @@ bool SourceWatcher::start(const std::string& folder, bool polling) {
 }
 
 void SourceWatcher::watchTree(const std::string& relative) {
-    constexpr uint32_t kMask =
-        IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_DELETE_SELF;
     const fs::path folder = fs::path(folder_) / relative;
-    const int wd = inotify_add_watch(inotify_, folder.c_str(), kMask | IN_ONLYDIR);
-    if (wd >= 0) watched_[wd] = relative;
+    watch_->add(folder.string(), relative);
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         const std::string sub = (fs::path(relative) / it->path().filename()).generic_string();
@@ -63,32 +54,17 @@ void SourceWatcher::watchTree(const std::string& relative) {
 }
 
 bool SourceWatcher::readEvents() {
-    alignas(inotify_event) char buffer[8192];
-    bool relevant = false;
-    for (;;) {
-        const ssize_t got = read(inotify_, buffer, sizeof buffer);
-        if (got <= 0) break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW) relevant = true;  // Events were lost.
-            const auto parent = watched_.find(event->wd);
-            if (parent == watched_.end()) continue;
-            if (event->mask & IN_IGNORED) {
-                watched_.erase(parent);
-                continue;
-            }
-            const std::string name = event->len ? event->name : "";
-            if (name.empty()) continue;
-            const std::string sub = (fs::path(parent->second) / name).generic_string();
-            if (event->mask & IN_ISDIR) {
-                if (isLeftOutFolder(sub)) continue;
-                // A new folder is watched too; a folder moved or deleted changes the pack.
-                if (event->mask & (IN_CREATE | IN_MOVED_TO)) watchTree(sub);
-                relevant = true;
-            } else if (isWatchedFile(sub)) {
-                relevant = true;
-            }
+    std::vector<FolderWatch::Change> changes;
+    bool relevant = !watch_->read(changes);  // Lost changes may have been anything.
+    for (const FolderWatch::Change& change : changes) {
+        const std::string sub = (fs::path(change.folder) / change.name).generic_string();
+        if (change.isFolder) {
+            if (isLeftOutFolder(sub)) continue;
+            // A new folder is watched too; a folder moved or deleted changes the pack.
+            if (change.arrived) watchTree(sub);
+            relevant = true;
+        } else if (isWatchedFile(sub)) {
+            relevant = true;
         }
     }
     return relevant;
@@ -121,9 +97,9 @@ SourceWatcher::Look SourceWatcher::pollFiles(Clock::time_point now) {
 }
 
 std::set<std::string> SourceWatcher::watchedNames() const {
-    // Polling has just looked at every file; with inotify the look is taken now.
+    // Polling has just looked at every file; with a watch the look is taken now.
     std::set<std::string> names;
-    for (const auto& [name, stamp] : inotify_ >= 0 ? snapshot() : files_) names.insert(name);
+    for (const auto& [name, stamp] : watch_ ? snapshot() : files_) names.insert(name);
     return names;
 }
 
@@ -132,7 +108,7 @@ bool SourceWatcher::changed(Clock::time_point now) {
     // Polling sees a change only when it looks, so it reports one only at a look that
     // found nothing new: the folder is then known to be quiet.
     bool seen = false, quiet = true;
-    if (inotify_ >= 0) {
+    if (watch_) {
         seen = readEvents();
     } else {
         const Look look = pollFiles(now);

@@ -1,26 +1,28 @@
-// Watches a game's source folder for edits: inotify on the folder and its subfolders,
-// or, where inotify cannot be had, a look at every file's size and time four times a
-// second. Checking never blocks; a burst of writes settles before it is reported, so
-// that one save by an editor is one change.
+// Watches a game's source folder for edits: the platform's folder watch on the folder
+// and its subfolders, or, where the platform has none, a look at every file's size and
+// time four times a second. Checking never blocks; a burst of writes settles before it is reported,
+// so that one save by an editor is one change.
 #pragma once
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+
+#include "game/FolderWatch.h"
 
 class SourceWatcher {
   public:
     using Clock = std::chrono::steady_clock;
 
     SourceWatcher() = default;
-    ~SourceWatcher();
     SourceWatcher(const SourceWatcher&) = delete;
     SourceWatcher& operator=(const SourceWatcher&) = delete;
 
-    // Starts watching `folder`; false when it cannot be read at all. `polling` skips
-    // inotify, as on a system without it.
-    bool start(const std::string& folder, bool polling = false);
+    // Starts watching `folder` through `watch`, or by looking at its files when that is
+    // null; false when the folder cannot be read at all.
+    bool start(const std::string& folder, std::unique_ptr<FolderWatch> watch);
     // True once after a change to a packed file (GameSourceFiles.h) or to the folder's
     // zem.ini, when no further change has come for a short while.
     bool changed() { return changed(Clock::now()); }
@@ -38,9 +40,8 @@ class SourceWatcher {
     std::set<std::string> watchedNames() const;
 
     std::string folder_;
-    int inotify_ = -1;
-    std::map<int, std::string> watched_;  // Watch descriptor → folder, relative.
-    Snapshot files_;                      // Polling: what the last look found.
+    std::unique_ptr<FolderWatch> watch_;
+    Snapshot files_;  // Polling: what the last look found.
     Clock::time_point lastPoll_{};
     bool pending_ = false;
     Clock::time_point lastChange_{};

@@ -75,11 +75,12 @@ std::string watchPlayFolder(const std::string& sourceFolder, std::string& error)
     return withSlash(folder.string());
 }
 
-WatchedGame::WatchedGame(const std::string& sourceFolder, const std::string& gameFolder)
-    : source_(withSlash(sourceFolder)), game_(withSlash(gameFolder)) {
+WatchedGame::WatchedGame(const std::string& sourceFolder, const std::string& gameFolder,
+                         std::unique_ptr<FolderWatch> watch, ProcessStart* processes)
+    : source_(withSlash(sourceFolder)), game_(withSlash(gameFolder)), processes_(processes) {
     std::error_code code;
     sameFolder_ = fs::equivalent(source_, game_, code);
-    watching_ = watcher_.start(source_);
+    watching_ = watcher_.start(source_, std::move(watch));
 }
 
 void WatchedGame::copySettings() {
@@ -108,7 +109,7 @@ void WatchedGame::copySettings() {
 bool WatchedGame::refresh(std::string& error) {
     copySettings();
     std::vector<std::string> warnings;
-    const bool packed = repackGame(source_, game_, error, warnings);
+    const bool packed = repackGame(source_, game_, processes_, error, warnings);
     for (const std::string& warning : warnings) warnUser("%s", warning.c_str());
     return packed;
 }

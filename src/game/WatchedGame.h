@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/ProcessStart.h"
 #include "game/SourceWatcher.h"
 
 // The folder to play the game of `sourceFolder` in, made when missing:
@@ -17,8 +18,10 @@ std::string watchPlayFolder(const std::string& sourceFolder, std::string& error)
 
 class WatchedGame {
   public:
-    // Watches `sourceFolder` for the game played in `gameFolder`.
-    WatchedGame(const std::string& sourceFolder, const std::string& gameFolder);
+    // Watches `sourceFolder` for the game played in `gameFolder`, through the platform's
+    // `watch` (null: by looking at the files) and repacking through its `processes`.
+    WatchedGame(const std::string& sourceFolder, const std::string& gameFolder,
+                std::unique_ptr<FolderWatch> watch, ProcessStart* processes);
 
     const std::string& source() const { return source_; }
     // Whether the source folder could be watched at all.
@@ -38,6 +41,7 @@ class WatchedGame {
     std::string game_;
     bool sameFolder_ = false;
     bool watching_ = false;
+    ProcessStart* processes_;
     SourceWatcher watcher_;
     std::optional<std::string> copiedSettings_;  // What was copied last.
 };

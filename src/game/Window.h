@@ -13,8 +13,9 @@ class Window {
   public:
     virtual ~Window() = default;
 
-    // Creates the window; false when that fails.
-    virtual bool create(const std::string& title, int width, int height, int orientation) = 0;
+    // Creates the window; false when that fails. The picture is always shown upright, as
+    // the player sees it, whatever the game's orientation setting.
+    virtual bool create(const std::string& title, int width, int height) = 0;
     // Hands every pending input event to `deliver` without waiting.
     virtual void pollEvents(const std::function<void(const InputEvent&)>& deliver) = 0;
     // Waits briefly for a message while the window is inactive.

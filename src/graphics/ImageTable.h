@@ -6,5 +6,5 @@
 
 using ImageTable = IndexTable<Surface, 2000>;
 
-inline constexpr GrowthTexts kImageGrowth{"REALLOCATE SURFACES FROM %d TO %d",
+inline constexpr MessagePair kImageGrowth{"REALLOCATE SURFACES FROM %d TO %d",
                                           "INF||REALLOCATE SURFACES FROM %d TO %d"};

@@ -48,5 +48,5 @@ class GridTable {
     Grids grids_;
 };
 
-inline constexpr GrowthTexts kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
+inline constexpr MessagePair kGridGrowth{"REALLOCATE GAMEGRIDS FROM %d TO %d",
                                          "INF||REALLOCATE GAMEGRIDS FROM %d TO %d"};

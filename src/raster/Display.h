@@ -32,7 +32,6 @@ class Display {
     uint8_t blending() const { return state_.alpha; }
     // Sets the blending alpha and removes any per-pixel hook (plain drawing again).
     void setBlending(uint8_t alpha);
-    void setShader(PixelShader* shader) { state_.shader = shader; }
 
     const DrawState& state() const { return state_; }
 

@@ -9,7 +9,8 @@
 //   differ(a, b) a bit set (or two, for byte masks) for each lane where a != b;
 //   lanesOf(m)   differ()'s form of the lanes where m is all ones (AVX2 and up);
 //   kMasked      whether it stores and loads under a lane mask (one bit a lane), with
-//                storeMasked(p, v, bits) and loadMasked(p, bits) (zero elsewhere).
+//                storeMasked(p, v, bits) and loadMasked(p, bits) (zero elsewhere);
+//   glyph        the glyph coverage kernel (GlyphKernelBody.h).
 // Where the file is compiled for AVX2, rotated samples are gathered.
 //
 // The blend runs per channel on 16-bit lanes. Splitting the packed red-blue sum into
@@ -435,7 +436,7 @@ struct Body {
         }
     }
 
-    static constexpr Kernels kTable = {&blit, &fill, &rotate};
+    static constexpr Kernels kTable = {&blit, &fill, &rotate, Isa::glyph};
 };
 
 }  // namespace

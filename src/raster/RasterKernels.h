@@ -1,5 +1,5 @@
-// The blit kernels: whole rectangles of keyed or blended copies, blended fills and
-// rotated sampling, each in one call. A table of them is chosen once from the
+// The blit kernels: whole rectangles of keyed or blended copies, blended fills, rotated
+// sampling and glyph coverage, each in one call. A table of them is chosen once from the
 // processor's features (plain C++, SSE2, AVX2, AVX-512BW/VL on 256-bit registers);
 // the ZEM_KERNEL environment variable or setKernelChoice() forces any entry.
 #pragma once
@@ -38,6 +38,18 @@ struct Rotated {
 };
 constexpr int kMaxRotatedSide = 1 << 19;
 
+// Glyph coverage to blend: `rows` rows of `count` pixels (a multiple of eight) of
+// `destination`, `pitch` pixels apart, each pixel moved towards the colour by the
+// coverage byte beside it (rows `stride` bytes apart), as glyphBlend() does.
+struct GlyphBlock {
+    uint16_t* destination = nullptr;
+    ptrdiff_t pitch = 0;
+    const uint8_t* coverage = nullptr;
+    ptrdiff_t stride = 0;
+    int rows = 0;
+    size_t count = 0;
+};
+
 // How the kernels write: `key` < 0 copies every pixel, else pixels equal to it are
 // skipped; `alpha` >= 252 writes the source, below that blends (4 .. 251; smaller
 // alphas change nothing and never reach a kernel).
@@ -46,6 +58,7 @@ struct Kernels {
     void (*fill)(uint16_t* destination, ptrdiff_t stride, int width, int height, uint16_t colour,
                  int alpha);
     void (*rotate)(const Rotated& job, int32_t key, int alpha);
+    void (*glyph)(const GlyphBlock& block, uint16_t colour);
 };
 
 // The plain walks over a block's and a rotated blit's pixels: `write(destination,

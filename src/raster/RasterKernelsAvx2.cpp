@@ -6,6 +6,7 @@
 #if defined(__AVX2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 
+#include "raster/GlyphKernelBody.h"
 #include "raster/RasterKernelBody.h"
 
 namespace raster::detail {
@@ -13,6 +14,7 @@ namespace {
 
 struct Avx2 : Lanes256 {
     static constexpr unsigned kFull = 0xFFFFFFFFu;
+    static constexpr auto glyph = &glyphAvx2;
     static constexpr bool kMasked = false;
     static unsigned differ(V a, V b) {
         const __m256i same =

@@ -9,6 +9,7 @@
     (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 
+#include "raster/GlyphKernelBody.h"
 #include "raster/RasterKernelBody.h"
 
 namespace raster::detail {
@@ -16,6 +17,7 @@ namespace {
 
 struct Avx512 : Lanes256 {
     static constexpr unsigned kFull = 0xFFFFu;
+    static constexpr auto glyph = &glyphAvx2;
     static constexpr bool kMasked = true;
     static unsigned differ(V a, V b) {
         return _mm256_cmpneq_epi16_mask(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b));

@@ -1,6 +1,7 @@
 // The plain kernels: every pixel on its own, in the most direct form, with 64-bit
 // rotation coordinates tested per pixel (RasterKernels.h holds the walks). They run where no vector
 // kernels exist and are the twin the vector kernels are held to.
+#include "raster/GlyphBlend.h"
 #include "raster/Raster.h"
 #include "raster/RasterKernels.h"
 
@@ -27,7 +28,15 @@ void plainRotate(const Rotated& job, int32_t key, int alpha) {
     eachRotatedPixel(job, key, [alpha](uint16_t& d, uint16_t s) { d = written(s, d, alpha); });
 }
 
-constexpr Kernels kPlain = {&plainBlit, &plainFill, &plainRotate};
+void plainGlyph(const GlyphBlock& b, uint16_t colour) {
+    for (int j = 0; j < b.rows; ++j) {
+        uint16_t* d = b.destination + j * b.pitch;
+        const uint8_t* v = b.coverage + j * b.stride;
+        for (size_t k = 0; k < b.count; ++k) d[k] = glyphBlend(colour, d[k], v[k]);
+    }
+}
+
+constexpr Kernels kPlain = {&plainBlit, &plainFill, &plainRotate, &plainGlyph};
 
 }  // namespace
 

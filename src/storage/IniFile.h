@@ -26,7 +26,6 @@ class IniFile {
     IniFile& operator=(const IniFile&) = delete;
 
     void setEncodingKey(uint8_t key) { encodingKey_ = key; }
-    uint8_t encodingKey() const { return encodingKey_; }
     const std::string& path() const { return path_; }
     bool isOpen() const { return open_; }
     // For the files of the user folder: a file with other names (hard links) is read

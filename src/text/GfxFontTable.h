@@ -33,5 +33,5 @@ class GfxFontTable {
     Fonts fonts_;
 };
 
-inline constexpr GrowthTexts kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
+inline constexpr MessagePair kGfxFontGrowth{"REALLOCATE GFXFONT FROM %d TO %d",
                                             "INF||REALLOCATE GFXFONT FROM %d TO %d"};

@@ -48,12 +48,3 @@ void drawGlyph(const DrawState& state, const GlyphCoverage& glyph, int64_t left,
 // pixel: the reference the fast path is held to.
 void drawGlyphPlain(const DrawState& state, const GlyphCoverage& glyph, int64_t left, int64_t top,
                     uint16_t colour);
-
-// The blend kernel behind drawGlyph. Chosen once, with the raster kernels (the
-// processor's best, or what ZEM_KERNEL names); tests force each choice it can run.
-enum class GlyphKernel { kScalar, kSse2, kAvx2 };
-
-GlyphKernel glyphKernel();
-// False when the processor cannot run `kernel`; the choice is then unchanged.
-bool forceGlyphKernel(GlyphKernel kernel);
-const char* glyphKernelName(GlyphKernel kernel);

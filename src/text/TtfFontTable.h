@@ -45,5 +45,5 @@ class TtfFontTable {
     FT_Library library_ = nullptr;
 };
 
-inline constexpr GrowthTexts kFontGrowth{"REALLOCATE FONTS FROM %d TO %d",
+inline constexpr MessagePair kFontGrowth{"REALLOCATE FONTS FROM %d TO %d",
                                          "INF||REALLOCATE FONTS FROM %d TO %d"};

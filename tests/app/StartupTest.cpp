@@ -12,6 +12,7 @@
 #include "game/RuntimeApp.h"
 #include "graphics/GoldenImage.h"
 #include "storage/ExecutableDir.h"
+#include "support/ScriptOutput.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -20,7 +21,6 @@ RuntimeSettings settingsIn(const TempDir& dir) {
     const std::string previous = executableDirectory();
     setExecutableDirectory(dir.path());
     RuntimeOptions options;
-    options.headless = true;
     RuntimeSettings s;
     {
         RuntimeApp app(options);
@@ -47,7 +47,6 @@ Started startIn(const std::string& folder, const RuntimeOptions& given = {}) {
     });
     {
         RuntimeOptions options = given;
-        options.headless = true;
         RuntimeApp app(options);
         started.settings = app.settings();
         started.title = app.title();
@@ -211,21 +210,62 @@ TEST(Startup, FramePeriods) {
     const Case cases[] = {{60, 16}, {30, 33}, {1000, 1}, {1001, 0}, {-1, 0}, {0, 16}, {65536, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
-        FrameTimer::instance().setRate(c.fps);
-        EXPECT_EQ(FrameTimer::instance().period(), c.period);
+        FrameTimer timer;
+        timer.setRate(c.fps);
+        EXPECT_EQ(timer.period(), c.period);
     }
 }
 
 TEST(Startup, FramesArePacedOnTheClock) {
     VirtualClock clock(5000);
     setActiveClock(&clock);
-    FrameTimer::instance().setRate(60);
-    FrameTimer::instance().waitFrame();
+    FrameTimer timer;
+    timer.setRate(60);
+    clock.sleepUntilMs(timer.due());
     EXPECT_EQ(clock.nowMs(), 5016u);
+    timer.frameBegins();
     clock.sleepMs(20);  // A slow frame: no wait at all.
-    FrameTimer::instance().waitFrame();
+    clock.sleepUntilMs(timer.due());
     EXPECT_EQ(clock.nowMs(), 5036u);
+    timer.frameBegins();
+    EXPECT_EQ(timer.due(), 5052u) << "the next period counts from the late frame's start";
     setActiveClock(nullptr);
+}
+
+// What the headless clock reads in each callback: the frames a whole period apart from
+// 1000 on, input callbacks at their frame's time, the end after the last frame's wait,
+// whether the frame limit or a closed window ends the run.
+TEST(Startup, HeadlessClockReadingsInEveryCallback) {
+    const std::string main = R"(
+        function onmainloop() addconsole("T:F " .. getnumiterations() .. " " .. clock()) end
+        function onbuttondown(k) addconsole("T:D " .. k .. " " .. clock()) end
+        function onbuttonup(k) addconsole("T:U " .. k .. " " .. clock()) end
+        function onstylusdown(x, y) addconsole("T:S " .. clock()) end
+        function onquit() addconsole("T:Q " .. clock()) end
+    )";
+    struct Case {
+        unsigned frames;
+        const char* events;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {5,
+         "1 keydown 38\n3 stylusdown 1 1\n4 keyup 38\n",
+         {"T:F 0 1033", "T:S 1066", "T:F 1 1066", "T:U 38 1099", "T:F 2 1099", "T:F 3 1132",
+          "T:Q 1165"}},
+        {9,
+         "3 keydown 65\n3 stylusdown 2 2\n5 close\n",
+         {"T:F 0 1033", "T:D 65 1066", "T:S 1066", "T:F 1 1066", "T:F 2 1099", "T:Q 1132"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        TestGame game;
+        game.setIni("[startup]\nfps=30\nwindowswidth=8\nwindowsheight=8\n");
+        game.setMain(main);
+        const RunResult r = game.run(c.frames, c.events);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(outputs(r), c.expected);
+    }
 }
 
 // Runs the game with a screenshot at shutdown; one 0xRRGGBB value a pixel.
@@ -310,7 +350,13 @@ TEST(Startup, CommandLineErrors) {
     }
     dir.write("events.txt", "1 stylusdown 1\n");
     EXPECT_EQ(runZem({"--headless", "--events", dir.path() + "events.txt", dir.path()}), 2);
-    // A screenshot that cannot be written at shutdown (here: the path is a folder).
-    EXPECT_EQ(runZem({"--headless", "--frames", "1", "--screenshot", dir.path(), dir.path()}), 2);
+    // Output files that cannot be written (here: the path is a folder), the screenshot's
+    // at shutdown, the audio's as the sound opens: the run plays on and then says so.
+    for (const char* output : {"--screenshot", "--audio-out"}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(runZem({"--headless", "--frames", "1", output, dir.path(), dir.path()}), 2);
+    }
+    // A run after a failed one starts afresh.
+    EXPECT_EQ(runZem({"--headless", "--frames", "1", dir.path()}), 1);
 }
 }  // namespace

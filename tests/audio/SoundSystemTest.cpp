@@ -25,7 +25,7 @@ struct HeadlessToWav {
     TempDir dir;
     const std::string path = dir.path() + "out.wav";
     SoundSystem system;
-    HeadlessToWav() { system.setHeadless(true, path); }
+    HeadlessToWav() { system.setOutput(nullptr, path); }
 };
 
 TEST(SoundSystem, HeadlessPumpMixesExactlyTheElapsedTimeIntoTheWavFile) {
@@ -93,7 +93,7 @@ TEST(SoundSystem, OutsideOutputTakesOverFromThePump) {
 
 TEST(SoundSystem, OutputThatCannotOpenStaysClosed) {
     SoundSystem system;
-    system.setHeadless(true);
+    system.setOutput(nullptr);
     EXPECT_FALSE(system.open(44100, 12, true, 2, 16));
     EXPECT_FALSE(system.isOpen());
     Sound sound;

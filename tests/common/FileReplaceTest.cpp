@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,49 @@ TEST(FileReplace, FailureKeepsTheOldFileAndClosingSaysSo) {
     EXPECT_TRUE(closed.close());  // Nothing open, nothing to write.
     EXPECT_FALSE(dir.exists("folder/other.ini"));
 }
+// The new bytes reach the disk before they take the name: the flush runs once, on the
+// temporary file that holds them whole, while the name still holds the old file; a
+// failed flush answers false and leaves the old file with nothing beside it.
+struct SyncSeen {
+    static inline std::string path;
+    static inline int calls = 0;
+    static inline int result = 0;
+    static inline off_t flushedSize = -1;
+    static inline std::string nameHeld;
+    static int sync(int fd) {
+        ++calls;
+        struct stat st {};
+        flushedSize = fstat(fd, &st) == 0 ? st.st_size : -1;
+        std::ifstream held(path, std::ios::binary);
+        nameHeld.assign(std::istreambuf_iterator<char>(held), {});
+        return result;
+    }
+};
+
+TEST(FileReplace, FlushesTheNewFileBeforeTheRenameAndHeedsAFailedFlush) {
+    const struct {
+        int syncResult;
+        bool replaced;
+    } cases[] = {{0, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.syncResult);
+        TempDir dir;
+        dir.write("s.ini", "old");
+        SyncSeen::path = dir.path() + "s.ini";
+        SyncSeen::calls = 0;
+        SyncSeen::result = c.syncResult;
+        const FileSync saved = setFileSync(&SyncSeen::sync);
+        const bool replaced = replaceFile(SyncSeen::path, "new bytes");
+        setFileSync(saved);
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(SyncSeen::calls, 1);
+        EXPECT_EQ(SyncSeen::flushedSize, 9);
+        EXPECT_EQ(SyncSeen::nameHeld, "old");
+        EXPECT_EQ(dir.read("s.ini"), c.replaced ? "new bytes" : "old");
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"s.ini"});
+    }
+}
+
 // A file its owner made read-only is not replaced behind its back (a folder that lets
 // anyone make files would otherwise allow it). Run as a plain user: root may write
 // anything.

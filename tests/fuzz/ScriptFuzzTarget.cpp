@@ -338,7 +338,7 @@ std::string fuzzScriptCalls(const uint8_t* data, size_t size) {
 
     const std::unique_ptr<Display> display = Display::create(64, 48);
     SoundSystem sound;
-    sound.setHeadless(true);
+    sound.setOutput(nullptr);
     sound.open(22050, 16, true, 2, 4);
     const KeyList keys;
     const std::string ignoreList = "||IGNORED.ZEM||";

@@ -1,5 +1,5 @@
-// Frame pacing when a host owns the loop and calls in at its display's rate: how many
-// frames a second of callbacks steps, with and without catching up.
+// Frame pacing when a platform owns the loop and calls in at its display's rate: how
+// many frames a second of callbacks steps, with and without catching up.
 #include <gtest/gtest.h>
 
 #include "common/Clock.h"
@@ -8,11 +8,11 @@
 namespace {
 
 // One second of callbacks `hz` times a second on a whole-millisecond clock, stepping a
-// frame whenever one is due (as the browser host does); returns the frames stepped.
+// frame whenever one is due (as the browser platform does); returns the frames stepped.
 int framesInOneSecond(int fps, int hz, bool catchUp) {
     VirtualClock clock(5000);
     setActiveClock(&clock);
-    FrameTimer& timer = FrameTimer::instance();
+    FrameTimer timer;
     timer.setCatchUp(catchUp);
     timer.setRate(fps);
     int frames = 0;
@@ -21,12 +21,10 @@ int framesInOneSecond(int fps, int hz, bool catchUp) {
         const uint32_t at = 5000 + static_cast<uint32_t>(i * 1000 / hz);
         clock.sleepMs(at - last);
         last = at;
-        if (!timer.frameDue()) continue;
-        timer.waitFrame();
-        EXPECT_EQ(clock.nowMs(), at) << "a due frame never waits";
+        if (static_cast<int32_t>(at - timer.due()) < 0) continue;
+        timer.frameBegins();
         ++frames;
     }
-    timer.setCatchUp(false);
     setActiveClock(nullptr);
     return frames;
 }
@@ -52,20 +50,15 @@ TEST(FrameTimer, CatchingUpKeepsTheGamesRateAtTheDisplaysRate) {
 TEST(FrameTimer, AStallIsNotMadeUpInABurst) {
     VirtualClock clock(0);
     setActiveClock(&clock);
-    FrameTimer& timer = FrameTimer::instance();
+    FrameTimer timer;
     timer.setCatchUp(true);
     timer.setRate(50);
+    EXPECT_EQ(timer.due(), 20u);
     clock.sleepMs(20);
-    timer.waitFrame();
+    timer.frameBegins();
     clock.sleepMs(500);  // A hidden tab, say.
-    ASSERT_TRUE(timer.frameDue());
-    timer.waitFrame();
-    EXPECT_FALSE(timer.frameDue()) << "the next frame is a period after the late one";
-    clock.sleepMs(19);
-    EXPECT_FALSE(timer.frameDue());
-    clock.sleepMs(1);
-    EXPECT_TRUE(timer.frameDue());
-    timer.setCatchUp(false);
+    timer.frameBegins();
+    EXPECT_EQ(timer.due(), 540u) << "the next frame is a period after the late one";
     setActiveClock(nullptr);
 }
 

@@ -1,12 +1,13 @@
-// The source watcher in both of its ways (inotify, and polling where inotify is
-// missing): a saved file, a file in a new subfolder and a removed file are each seen,
-// and one save by an editor, in several steps, is one change.
+// The source watcher in both of its ways (the platform's inotify watch, and polling
+// where a platform has no watch): a saved file, a file in a new subfolder and a removed file are
+// each seen, and one save by an editor, in several steps, is one change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "game/SourceWatcher.h"
+#include "platform/posix/InotifyWatch.h"
 #include "support/ChildProcess.h"
 #include "support/TestGame.h"
 
@@ -17,7 +18,7 @@ TEST(SourceWatcher, SeesSavesNewFoldersAndRemovals) {
         TempDir source;
         source.write("main.zem", "-- one");
         SourceWatcher watcher;
-        ASSERT_TRUE(watcher.start(source.path(), polling));
+        ASSERT_TRUE(watcher.start(source.path(), polling ? nullptr : InotifyWatch::create()));
         EXPECT_FALSE(watcher.changed());
         source.write("main.zem", "-- two");
         EXPECT_TRUE(waitFor([&] { return watcher.changed(); }));
@@ -64,7 +65,7 @@ TEST(SourceWatcher, OneSaveIsOneChange) {
             TempDir source;
             source.write("main.zem", "-- one");
             SourceWatcher watcher;
-            ASSERT_TRUE(watcher.start(source.path(), polling));
+            ASSERT_TRUE(watcher.start(source.path(), polling ? nullptr : InotifyWatch::create()));
             auto now = SourceWatcher::Clock::now();
             int changes = 0;
             auto frames = [&](std::chrono::milliseconds span) {

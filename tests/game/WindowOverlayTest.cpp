@@ -61,7 +61,6 @@ Shown runAndLook(const char* mainScript, unsigned frames, const char* ini = "",
     Shown shown;
     {
         RuntimeOptions options;
-        options.headless = true;
         options.showErrors = showErrors;
         RuntimeApp app(options);
         app.setFrameLimit(frames);

@@ -12,6 +12,13 @@
 #include "raster/Raster.h"
 
 namespace {
+// The games' first lines: out(...) writes its arguments as text, space-separated, as one
+// "T:" line.
+const std::string kOut = R"(
+local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
+                          addconsole("T:" .. table.concat(t, " ")) end
+)";
+
 void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         EXPECT_TRUE(r.has(line)) << "missing: " << line << "\n" << r.text();
@@ -20,9 +27,7 @@ void expectLines(const RunResult& r, const std::vector<std::string>& lines) {
 TEST(ImageApi, SlotChoiceGrowthReplacementAndFailures) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         out("auto", loadimage("ship"), loadimage("ship.jpg"))
         out("explicit", loadimage(7, "wide.png"), loadimage(3, "ship"), createimage(4, 4))
         out("size", imagewidth(7), imageheight(7), imagewidth(2), imageheight(2))
@@ -133,9 +138,7 @@ TEST(ImageApi, ImagesShareOneBudgetAndARefusalLooksLikeAFailedLoad) {
 TEST(ImageApi, CreatedImagesAndPixelAccess) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local function others(index, colour)
             local n = 0
             for y = 0, imageheight(index) - 1 do
@@ -196,9 +199,7 @@ TEST(ImageApi, CreatedImagesAndPixelAccess) {
 TEST(ImageApi, RenderTargetFallsBackWhenItsImageIsFreed) {
     TestGame game;
     setUpGraphicsGame(game, 8, 4);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local kept
         function onmainloop()
             clear(0, 0, 0)
@@ -285,9 +286,7 @@ TEST(ImageApi, ClipRectangleResets) {
 TEST(ImageApi, RotateStretchGoesThroughTheWorkImage) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local names = {[0] = ".", [63488] = "R", [2016] = "G", [31] = "B", [63519] = "M"}
         local function picture(tag, image)
             for y = 0, imageheight(image) - 1 do
@@ -376,9 +375,7 @@ TEST(ImageApi, RotationTakesWholeDegreesFromTheAngleTable) {
 TEST(ImageApi, DrawingEdgeCases) {
     TestGame game;
     setUpGraphicsGame(game, 32, 24);
-    game.setMain(R"(
-        local function out(...) local t = {} for i, v in ipairs({...}) do t[i] = tostring(v) end
-                                  addconsole("T:" .. table.concat(t, " ")) end
+    game.setMain(kOut + R"(
         local sprite = loadimage("sprite")
         local a, b = createimage(20, 20), createimage(20, 20)
         -- Equal pixels in two images, of which some are not black.

@@ -59,6 +59,7 @@ const std::vector<std::vector<std::string_view>>& folderLayers() {
         {"audio", "text", "grid", "input"},  // The other subsystems.
         {"script"},                          // The script host.
         {"game"},                            // The one loop and what every platform shares.
+        {"platform/posix"},  // What the native platforms share: watching, processes.
         {"platform/sdl", "platform/headless", "platform/web"},
         {"app"},  // The command line and the native entry point.
     };

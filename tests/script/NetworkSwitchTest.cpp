@@ -29,13 +29,6 @@ const Call kCalls[] = {
     {"out((pcall(require, 'socket.core')))", "false", "false"},
 };
 
-std::vector<std::string> probeLinesOf(const ProgramResult& r) {
-    std::vector<std::string> lines;
-    for (const std::string& line : r.errLines())
-        if (line.rfind("info: R:", 0) == 0) lines.push_back(line.substr(8));
-    return lines;
-}
-
 TEST(NetworkSwitch, NoNetworkLeavesOnlyRefusals) {
     std::string main = kProbeLua;
     for (const Call& call : kCalls) main += std::string(call.lua) + "\n";
@@ -50,7 +43,7 @@ TEST(NetworkSwitch, NoNetworkLeavesOnlyRefusals) {
         if (off) args.insert(args.begin(), "--no-network");
         const ProgramResult r = runProgram("zem", args);
         EXPECT_EQ(r.exitCode, 0);
-        const std::vector<std::string> lines = probeLinesOf(r);
+        const std::vector<std::string> lines = consoleProbeLines(r.errLines());
         ASSERT_EQ(lines.size(), std::size(kCalls)) << r.err;
         for (size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(kCalls[i].lua);

@@ -97,11 +97,9 @@ TEST(DescriptorLimit, LoadersSayThatTheArchiveCouldNotBeOpened) {
     const LimitedRun run =
         runWithDescriptorLimit({"--headless", "--frames", "3", "--log", game.path()}, 64);
     std::vector<std::string> zemLines;
-    Lines results;
-    for (const std::string& line : run.errLines) {
+    for (const std::string& line : run.errLines)
         if (line.rfind("zem: ", 0) == 0) zemLines.push_back(line);
-        if (line.rfind("info: R:", 0) == 0) results.push_back(line.substr(8));
-    }
+    const Lines results = consoleProbeLines(run.errLines);
     const std::string why = ": zem.dat cannot be opened: too many open files";
     EXPECT_EQ(zemLines, (std::vector<std::string>{
                             "zem: cannot include levels/one.zem" + why,

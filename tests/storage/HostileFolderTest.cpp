@@ -192,11 +192,9 @@ TEST(HostileFolder, NothingOutsideIsReadOrChanged) {
         const ProgramResult r =
             runProgram("zem", {"--headless", "--frames", "3", "--log", game.path()});
         std::vector<std::string> zemLines;
-        Lines results;
-        for (const std::string& line : r.errLines()) {
+        for (const std::string& line : r.errLines())
             if (line.rfind("zem: ", 0) == 0) zemLines.push_back(line);
-            if (line.rfind("info: R:", 0) == 0) results.push_back(line.substr(8));
-        }
+        const Lines results = consoleProbeLines(r.errLines());
         std::vector<std::string> expected;
         for (const std::string& line : c.zemLines) expected.push_back(expand(line, game.path()));
         EXPECT_EQ(zemLines, expected) << r.err;

@@ -1,4 +1,4 @@
-// The glyph fast path held to its per-pixel twin: every row kernel this processor runs,
+// The glyph fast path held to its per-pixel twin: every kernel table this processor runs,
 // forced in turn, on random glyphs, clips, positions and target contents, and on every
 // coverage level.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raster/RasterGrid.h"
+#include "raster/RasterKernels.h"
 #include "raster/Surface.h"
 #include "text/GlyphShader.h"
 #include "text/GlyphSpans.h"
@@ -39,23 +40,22 @@ TestGlyph randomGlyph(Random& random) {
     return glyph;
 }
 
+using raster::detail::KernelChoice;
+
 // Restores the processor's own choice when a test ends.
 class KernelScope {
   public:
-    KernelScope() : saved_(glyphKernel()) {}
-    ~KernelScope() { forceGlyphKernel(saved_); }
+    ~KernelScope() { raster::detail::setKernelChoice(saved_); }
 
   private:
-    GlyphKernel saved_;
+    KernelChoice saved_ = raster::detail::kernelChoice();
 };
-
-const GlyphKernel kKernels[] = {GlyphKernel::kScalar, GlyphKernel::kSse2, GlyphKernel::kAvx2};
 
 TEST(GlyphSpans, EveryKernelMatchesThePlainTwinOnRandomCases) {
     KernelScope scope;
-    for (GlyphKernel kernel : kKernels) {
-        if (!forceGlyphKernel(kernel)) continue;
-        SCOPED_TRACE(glyphKernelName(kernel));
+    for (KernelChoice kernel : raster::detail::kAllKernelChoices) {
+        if (!raster::detail::setKernelChoice(kernel)) continue;
+        SCOPED_TRACE(raster::detail::kernelName(kernel));
         Random random(0x5eed + static_cast<int>(kernel));
         for (int round = 0; round < 3000; ++round) {
             const int width = random.in(1, 37), height = random.in(1, 23);
@@ -91,9 +91,9 @@ TEST(GlyphSpans, EveryKernelMatchesThePlainTwinOnRandomCases) {
 TEST(GlyphSpans, EveryKernelBlendsEachLevelLikeTheFormula) {
     KernelScope scope;
     const uint16_t sources[] = {0xFFFF, 0x0000, 0xF800, 0x07E0, 0x001F, 0x1234, 0xA5A5};
-    for (GlyphKernel kernel : kKernels) {
-        if (!forceGlyphKernel(kernel)) continue;
-        SCOPED_TRACE(glyphKernelName(kernel));
+    for (KernelChoice kernel : raster::detail::kAllKernelChoices) {
+        if (!raster::detail::setKernelChoice(kernel)) continue;
+        SCOPED_TRACE(raster::detail::kernelName(kernel));
         std::vector<uint8_t> levels(static_cast<size_t>(glyphStride(256)), 0);
         for (int v = 0; v < 256; ++v) levels[static_cast<size_t>(v)] = static_cast<uint8_t>(v);
         const GlyphCoverage row{levels.data(), 256, 1, glyphStride(256)};

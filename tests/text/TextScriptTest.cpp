@@ -47,15 +47,15 @@ TEST(FontScript, SlotsResultsAndMessages) {
              "function onmainloop() end\n",
              2);
     expectLines(p.result, {
-                              "R:'a' 0 1",
-                              "R:'b' false false",
-                              "R:'c' false",
-                              "R:'d' true true 0",
-                              "R:'e' true false false false",
-                              "R:'f' 2",
-                              "R:'g' false",
-                              "R:'h' false false false",
-                              "R:'i' 0 true 0",
+                              "T:'a' 0 1",
+                              "T:'b' false false",
+                              "T:'c' false",
+                              "T:'d' true true 0",
+                              "T:'e' true false false false",
+                              "T:'f' 2",
+                              "T:'g' false",
+                              "T:'h' false false false",
+                              "T:'i' 0 true 0",
                               "FREE TYPE LIBRARY INITIALIZED",
                               "INF||FREE TYPE LIBRARY INITIALIZED",
                               "REALLOCATE FONTS FROM 0 TO 1",
@@ -93,7 +93,7 @@ TEST(FontScript, MeasuresAtSixteenThenAtTheSizeSet) {
                           "out('skip', textwidth(0, 'A\\255I') == textwidth(0, 'AI'))\n"
                           "function onmainloop() end\n",
                           2);
-    expectLines(p.result, {"R:'w16' 32", "R:'w24' true true", "R:'skip' true",
+    expectLines(p.result, {"T:'w16' 32", "T:'w24' true true", "T:'skip' true",
                            "DRAWCHAR CODE NOT CACHABLE 255"});
     EXPECT_EQ(p.result.startingWith("CREATED FAMILY FONT CACHE").size(), 3u);
     EXPECT_EQ(p.result.count("CREATED FAMILY FONT CACHE: 24, 0"), 1);
@@ -120,7 +120,7 @@ TEST(FontScript, DrawsFromTheBaselineInsideTheClipOnlyDuringFrames) {
              "end\n"
              "function onstylusdown(x, y) out('outside', drawtext(0, 50, 30, 'I')) end\n",
              3, "3 stylusdown 5 5\n");
-    expectLines(p.result, {"R:'draw' true", "R:'blending' 128", "R:'outside' true"});
+    expectLines(p.result, {"T:'draw' true", "T:'blending' 128", "T:'outside' true"});
     ASSERT_TRUE(p.shot);
     const Surface& s = *p.shot;
     for (int y = 16; y <= 31; ++y) {
@@ -163,14 +163,14 @@ TEST(GfxFontScript, SlotsResultsAndMessages) {
              "function onmainloop() end\n",
              2);
     expectLines(p.result, {
-                              "R:'a' 0 4",
-                              "R:'b' false false",
-                              "R:'c' false false",
-                              "R:'d' 0",
-                              "R:'e' false false",
-                              "R:'f' true true false false",
-                              "R:'g' false",
-                              "R:'h' 0 0",
+                              "T:'a' 0 4",
+                              "T:'b' false false",
+                              "T:'c' false false",
+                              "T:'d' 0",
+                              "T:'e' false false",
+                              "T:'f' true true false false",
+                              "T:'g' false",
+                              "T:'h' 0 0",
                               "REALLOCATE GFXFONT FROM 0 TO 1",
                               "INF||REALLOCATE GFXFONT FROM 1 TO 5",
                               "CREATED GFXFONT 0",
@@ -252,7 +252,7 @@ TEST(PrintScript, DrawsUpperCaseOnScreenAndImagesButNotOutsideFrames) {
              "end\n"
              "function onstylusdown() out('outside', print(30, 30, 'HI', 255, 255, 255)) end\n",
              3, "3 stylusdown 1 1\n");
-    expectLines(p.result, {"R:'print' true", "R:'image' 63519 0", "R:'outside' true"});
+    expectLines(p.result, {"T:'print' true", "T:'image' 63519 0", "T:'outside' true"});
     ASSERT_TRUE(p.shot);
     EXPECT_EQ(pixelGrid(*p.shot, Rect{10, 10, 19, 17}, {{0x0000, '.'}, {0xFFFF, '#'}}),
               kHiDotPicture);

@@ -1,10 +1,10 @@
 // Writes the script function reference (docs/api.md), or with --lua the definitions
 // file for the Lua language server (docs/zem.lua), to stdout or to the file given.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "common/BuildInfo.h"
+#include "common/FileReplace.h"
 #include "script/ScriptFunctionDocs.h"
 
 namespace {
@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    std::ofstream file(outPath, std::ios::binary);
-    file << text;
-    file.close();
-    if (!file) {
+    if (!replaceFile(outPath, text)) {
         std::fprintf(stderr, "zemdoc: cannot write %s\n", outPath.c_str());
         return 1;
     }

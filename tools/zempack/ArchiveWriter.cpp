@@ -6,8 +6,10 @@
 #include <lzo/lzo1x.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+#include <string_view>
+
+#include "common/FileReplace.h"
 
 namespace {
 
@@ -85,14 +87,8 @@ bool writeArchive(const std::string& path, const std::vector<ArchiveInput>& entr
                   std::string& error) {
     std::vector<uint8_t> archive;
     if (!buildArchive(entries, archive, error)) return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
-    const bool written = std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    const std::string_view bytes(reinterpret_cast<const char*>(archive.data()), archive.size());
+    if (!replaceFile(path, bytes)) {
         error = "cannot write " + path;
         return false;
     }

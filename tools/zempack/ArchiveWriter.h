@@ -15,5 +15,7 @@ struct ArchiveInput {
 // False (with `error` set) when a name is empty or longer than 31 bytes.
 bool buildArchive(const std::vector<ArchiveInput>& entries, std::vector<uint8_t>& out,
                   std::string& error);
+// Writes the archive to `path` through the one file replacement: a failure leaves the
+// file that was there.
 bool writeArchive(const std::string& path, const std::vector<ArchiveInput>& entries,
                   std::string& error);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "common/BuildInfo.h"
+#include "common/FileReplace.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
@@ -127,11 +129,8 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (e.name != name) continue;  // The earliest entry of a name is the one the runtime reads.
         std::vector<uint8_t> content;
         if (!entryContent(archive, e, content, error)) return fail(err, error);
-        std::ofstream file(target, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(content.data()),
-                   static_cast<std::streamsize>(content.size()));
-        file.close();
-        if (!file) return fail(err, "cannot write " + target);
+        const std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
+        if (!replaceFile(target, bytes)) return fail(err, "cannot write " + target);
         out << "extracted " << name << " (" << content.size() << " bytes) to " << target << "\n";
         return kOk;
     }

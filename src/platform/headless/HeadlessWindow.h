@@ -7,7 +7,7 @@
 
 class HeadlessWindow : public Window {
   public:
-    bool create(const std::string&, int, int, int) override { return true; }
+    bool create(const std::string&, int, int) override { return true; }
     void pollEvents(const std::function<void(const InputEvent&)>&) override {}
     bool isActive() override { return true; }
     void present(const Surface& backBuffer) override {

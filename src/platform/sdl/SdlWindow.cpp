@@ -40,7 +40,7 @@ bool SdlWindow::fail() {
     return false;
 }
 
-bool SdlWindow::create(const std::string& title, int width, int height, int) {
+bool SdlWindow::create(const std::string& title, int width, int height) {
     width_ = width;
     height_ = height;
     failure_.clear();

@@ -30,7 +30,7 @@ class SdlWindow : public Window {
   public:
     explicit SdlWindow(SdlWindowOptions options = {});
     ~SdlWindow() override;
-    bool create(const std::string& title, int width, int height, int orientation) override;
+    bool create(const std::string& title, int width, int height) override;
     void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
     void waitEvents() override;
     void pumpWhileBusy() override;

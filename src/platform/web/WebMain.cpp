@@ -1,6 +1,6 @@
 // The browser entry points. The page fetches the game's files into /game, then starts
 // a run here and calls `zem_web_tick` from its animation callback; every tick steps
-// the same message loop as the native runtime, once a frame is due.
+// the same message loop as the native runtime, once the step it last ran says so.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -11,33 +11,29 @@
 #include "common/LogConsole.h"
 #include "common/LogSink.h"
 #include "common/UserMessage.h"
-#include "game/FrameTimer.h"
-#include "game/RuntimeApp.h"
+#include "game/GameRun.h"
 #include "platform/web/WebKeys.h"
-#include "platform/web/WebWindow.h"
+#include "platform/web/WebPlatform.h"
 #include "storage/ExecutableDir.h"
 
 namespace {
 // One run of a game in the page.
 struct WebRun {
-    VirtualClock testClock{1000};
-    bool testMode = false;
-    WebWindow window;
-    std::unique_ptr<RuntimeApp> app;
-    int exitCode = -1;  // -1 while running.
+    explicit WebRun(bool testMode) : testMode(testMode), platform(testMode) {}
+    bool testMode;
+    WebPlatform platform;
+    std::unique_ptr<GameRun> game;
+    int exitCode = -1;   // -1 while running.
+    uint32_t dueMs = 0;  // When the next step is due, on the active clock.
 };
 
 WebRun* run = nullptr;
 
-void end() {
-    if (run->exitCode < 0) {
-        const int code = run->app->finish();
-        run->exitCode = code == 0 && run->app->startFailed() ? 1 : code;
-    }
-    run->app.reset();
+void end(int status) {
+    if (run->exitCode < 0) run->exitCode = status;
+    run->game.reset();
     finishLogConsole();
     finishUserMessages();
-    if (run->testMode) setActiveClock(nullptr);
     EM_ASM(
         {
             if (Module.zemPage) Module.zemPage.ended($0);
@@ -59,14 +55,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
                                        const char* screenshotPath, int log, const char* gameName) {
     if (run) return 1;
-    run = new WebRun();
+    run = new WebRun(frames > 0);
     setExecutableDirectory("/game");
-    EventScript events;
+    RunRequest request;
     std::string error;
-    if (eventsPath && *eventsPath && !events.load(eventsPath, error)) {
-        tellUser("%s", error.c_str());
-        run->exitCode = 2;
-        return 2;
+    if (eventsPath && *eventsPath && !request.events.load(eventsPath, error)) {
+        run->exitCode = tellFailure(ExitCode::BadRequest, "%s", error.c_str());
+        return run->exitCode;
     }
     if (log) {
         // The console lines go to stderr exactly as `--log` prints them; the page also
@@ -81,45 +76,42 @@ EMSCRIPTEN_KEEPALIVE int zem_web_start(int frames, const char* eventsPath,
                 text.c_str());
         });
     }
-    run->testMode = frames > 0;
-    if (run->testMode) {
-        setActiveClock(&run->testClock);
-        run->window.setDrawEachFrame(false);
-    } else {
-        // Frames come from the page's animation callbacks, at the display's rate.
-        FrameTimer::instance().setCatchUp(true);
+    if (run->testMode) run->platform.webWindow().setDrawEachFrame(false);
+    request.options.gameName = gameName ? gameName : "";
+    request.frames = frames > 0 ? static_cast<unsigned>(frames) : 0;
+    if (screenshotPath && *screenshotPath) request.screenshotPath = screenshotPath;
+    run->game = std::make_unique<GameRun>(run->platform, std::move(request));
+    if (const int status = run->game->prepare()) {
+        end(status);
+        return status;
     }
-    // The browser's audio callback pulls the mix once sound may start; until then the
-    // output is open and consumes silently.
-    RuntimeOptions options;
-    options.headless = true;
-    options.gameName = gameName ? gameName : "";
-    run->app = std::make_unique<RuntimeApp>(options);
-    if (!run->app->settingsError().empty()) {
-        tellUser("%s", run->app->settingsError().c_str());
-        run->exitCode = 255;
-        end();
-        return 255;
-    }
-    run->app->setEventScript(std::move(events));
-    run->app->setFrameLimit(frames > 0 ? static_cast<unsigned>(frames) : 0);
-    if (screenshotPath && *screenshotPath) run->app->setScreenshotPath(screenshotPath);
-    const int code = run->app->start(run->window);
+    RuntimeApp& app = run->game->app();
+    // Frames come from the page's animation callbacks, at the display's rate.
+    app.setCatchUp(!run->testMode);
+    const int code = app.start(run->platform.window());
+    run->dueMs = millisecondClock();
     if (code != 0) {
-        run->exitCode = code;
-        end();
+        end(code);
         return code;
     }
     return 0;
 }
 
-// One animation callback: steps the loop when a frame is due (test mode: at once).
-// Returns 1 while the game runs, 0 once it has ended.
+// One animation callback: steps the loop when the last step's next one is due (test
+// mode: at once, the runtime's own clock moving on to when it is due). Returns 1 while
+// the game runs, 0 once it has ended.
 EMSCRIPTEN_KEEPALIVE int zem_web_tick() {
-    if (!run || !run->app) return 0;
-    if (!run->testMode && !FrameTimer::instance().frameDue()) return 1;
-    if (run->app->step()) return 1;
-    end();
+    if (!run || !run->game) return 0;
+    if (run->testMode)
+        run->platform.waitUntil(run->dueMs);
+    else if (static_cast<int32_t>(millisecondClock() - run->dueMs) < 0)
+        return 1;
+    RuntimeApp& app = run->game->app();
+    if (const StepResult next = app.step()) {
+        run->dueMs = next.dueMs;
+        return 1;
+    }
+    end(run->game->finish(app.finish()));
     return 0;
 }
 
@@ -137,33 +129,33 @@ EMSCRIPTEN_KEEPALIVE int zem_web_exit_code() {
 // kind: 0 down, 1 move, 2 up; x, y in back-buffer pixels.
 EMSCRIPTEN_KEEPALIVE void zem_web_stylus(int kind, int x, int y) {
     if (run && kind >= 0 && kind <= 2)
-        run->window.stylus(static_cast<WebWindow::Stylus>(kind), x, y);
+        run->platform.webWindow().stylus(static_cast<WebWindow::Stylus>(kind), x, y);
 }
 
 // code: the browser's physical key name (KeyboardEvent.code).
 EMSCRIPTEN_KEEPALIVE int zem_web_key(int down, const char* code) {
     const int vk = webVirtualKey(code ? code : "");
-    if (run) run->window.key(down != 0, vk);
+    if (run) run->platform.webWindow().key(down != 0, vk);
     return vk;
 }
 
 EMSCRIPTEN_KEEPALIVE void zem_web_visible(int visible) {
-    if (run) run->window.setVisible(visible != 0);
+    if (run) run->platform.webWindow().setVisible(visible != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void zem_web_close() {
-    if (run) run->window.close();
+    if (run) run->platform.webWindow().close();
 }
 
 // The output format: frequency, channels and bits (all 0 while the sound is closed).
 EMSCRIPTEN_KEEPALIVE int zem_web_audio(int what) {
-    if (!run || !run->app || !run->app->soundSystem().isOpen()) return 0;
-    const OutputFormat& f = run->app->soundSystem().mixer().format();
+    if (!run || !run->game || !run->game->app().soundSystem().isOpen()) return 0;
+    const OutputFormat& f = run->game->app().soundSystem().mixer().format();
     return what == 0 ? f.layout.frequency : what == 1 ? f.layout.channels : f.bits;
 }
 
 EMSCRIPTEN_KEEPALIVE void zem_web_mix(uint8_t* out, int bytes) {
-    if (!run || !run->app || bytes <= 0) return;
-    run->app->soundSystem().mixOut(out, static_cast<size_t>(bytes));
+    if (!run || !run->game || bytes <= 0) return;
+    run->game->app().soundSystem().mixOut(out, static_cast<size_t>(bytes));
 }
 }

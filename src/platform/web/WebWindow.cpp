@@ -46,7 +46,7 @@ void WebWindow::close() {
     pending_.push_back(InputEvent{});
 }
 
-bool WebWindow::create(const std::string& title, int width, int height, int) {
+bool WebWindow::create(const std::string& title, int width, int height) {
     width_ = width;
     height_ = height;
     rgba_.assign(

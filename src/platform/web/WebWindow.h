@@ -19,7 +19,7 @@ class WebWindow : public Window {
     void close();
     void setVisible(bool visible) { visible_ = visible; }
 
-    bool create(const std::string& title, int width, int height, int orientation) override;
+    bool create(const std::string& title, int width, int height) override;
     void pollEvents(const std::function<void(const InputEvent&)>& deliver) override;
     bool isActive() override { return created_ && visible_; }
     void present(const Surface& backBuffer) override;

@@ -51,7 +51,7 @@ class OffscreenWindow {
     explicit OffscreenWindow(SdlWindowOptions options = {}, int width = 8, int height = 4)
         : window(std::move(options)) {
         useOffscreenVideo();
-        created = window.create("sdl window test", width, height, 0);
+        created = window.create("sdl window test", width, height);
         sdl = windowNamed("sdl window test");
         if (sdl) id = SDL_GetWindowID(sdl);
         SDL_PumpEvents();

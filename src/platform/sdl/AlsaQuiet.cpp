@@ -1,7 +1,7 @@
 // ALSA's error handler replaced through the dynamic loader, so the runtime neither
 // links the library nor needs its headers: SDL loads the same library by the same name.
 // The browser build has no ALSA.
-#include "audio/AlsaQuiet.h"
+#include "platform/sdl/AlsaQuiet.h"
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
