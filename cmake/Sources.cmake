@@ -2,7 +2,7 @@
 # platform compiles, then the folders of the platform being built (the browser's page
 # layer, or the POSIX services, the SDL and headless windows and the command line). The order of the folders
 # is kept by tests/layout/FolderLayers.cpp.
-set(ZEM_SHARED_FOLDERS common raster binding storage audio graphics text grid input script game)
+set(ZEM_SHARED_FOLDERS common raster binding storage graphics audio text grid input script game)
 if(EMSCRIPTEN)
     set(ZEM_PLATFORM_FOLDERS platform/web)
 else()

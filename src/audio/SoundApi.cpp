@@ -1,23 +1,23 @@
 // The sixteen sound and music script functions. Each reads its arguments into plain
-// values, lets the audio tables of the script host do the work, and pushes the result.
+// values, lets the audio tables do the work, and pushes the result.
 #include <optional>
 
 #include "audio/AudioTables.h"
 #include "audio/SoundSystem.h"
 #include "binding/LuaArgs.h"
 #include "binding/LuaResults.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "script/ScriptHost.h"
 
 namespace {
 using Kind = AudioTables::Kind;
 using ChannelOp = AudioTables::ChannelOp;
 
 AudioTables& tables() {
-    return ScriptHost::current()->audio;
+    return *scriptContext().audio;
 }
 SoundSystem* soundSystem() {
-    return ScriptHost::current()->soundSystem;
+    return scriptContext().soundSystem;
 }
 
 // A volume from a script: below 0 counts as 0, above 64 as 64.

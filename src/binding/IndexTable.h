@@ -51,6 +51,16 @@ class IndexTable {
         return std::move(slots_[static_cast<size_t>(index)]);
     }
     void destroy(int index) { take(index).reset(); }
+    // Frees a slot in range and answers true; out of range reports the pair (with the
+    // index and the limit) and answers false.
+    bool destroyInRange(int index, const char* logFormat, const char* taggedFormat) {
+        if (!inRange(index)) {
+            reportPair(kReportError, logFormat, taggedFormat, index, N);
+            return false;
+        }
+        destroy(index);
+        return true;
+    }
 
     // Stores an object in a slot that the array already reaches; the slot becomes used.
     void put(int index, std::unique_ptr<T> object) {

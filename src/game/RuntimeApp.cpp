@@ -206,10 +206,10 @@ void RuntimeApp::scriptFrame(Display* d) {
 }
 
 void RuntimeApp::noteStartFailure() {
-    if (startFailed_ || !scriptHost_->startFailed) return;
+    if (startFailed_ || !scriptHost_->startFailed()) return;
     startFailed_ = true;
     try {
-        startFailure_ = scriptHost_->startFailure;
+        startFailure_ = scriptHost_->startFailure();
         setWindowOverlay(startFailure_);
     } catch (const std::bad_alloc&) {
         // The overlay needs memory; the failure itself is recorded.
@@ -223,7 +223,7 @@ void RuntimeApp::frameOutOfMemory() {
     noteRuntimeOutOfMemory();
     endMemoryCall();
     tellUser("not enough memory: the runtime could not finish frame %u", frameNumber());
-    if (!scriptHost_ || !scriptHost_->mainRan) startFailed_ = true;
+    if (!scriptHost_ || !scriptHost_->mainRan()) startFailed_ = true;
 }
 
 void RuntimeApp::onEnd() {

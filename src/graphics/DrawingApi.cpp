@@ -5,10 +5,11 @@
 #include <new>
 
 #include "binding/LuaArgs.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
+#include "graphics/ScriptScreen.h"
 #include "raster/Raster.h"
-#include "script/ScriptHost.h"
 
 namespace {
 // Four integers from `first` on: left, top, right, bottom (or x1, y1, x2, y2).
@@ -115,15 +116,15 @@ int api::getcolor(lua_State* L) {
 // value and the display's blending, so the two never disagree. Outside a frame there is
 // no display to set, and nothing changes.
 int api::blending(lua_State* L) {
-    ScriptHost& host = *ScriptHost::current();
+    ScriptScreen& script = *scriptContext().screen;
     if (argCount(L) == 0) {
-        lua_pushnumber(L, host.blendingAlpha);
+        lua_pushnumber(L, script.blendingAlpha);
         return 1;
     }
     const uint8_t alpha = static_cast<uint8_t>(argUnsigned(L, 1) & 0xFF);
     Display* screen = frameScreen();
     if (screen) {
-        host.blendingAlpha = alpha;
+        script.blendingAlpha = alpha;
         screen->setBlending(alpha);
     }
     return pushResult(L, screen != nullptr);

@@ -7,7 +7,6 @@
 #include "binding/ScriptEntries.h"
 #include "graphics/ScriptDrawing.h"
 #include "raster/Raster.h"
-#include "script/ScriptHost.h"
 
 namespace {
 Rect argRect(lua_State* L, int first) {

@@ -2,14 +2,16 @@
 #include "graphics/ScriptDrawing.h"
 
 #include "binding/Report.h"
-#include "script/ScriptHost.h"
+#include "binding/ScriptContext.h"
+#include "graphics/Images.h"
+#include "graphics/ScriptScreen.h"
 
 Display* frameScreen() {
-    return ScriptHost::current()->screen;
+    return scriptContext().screen->frame();
 }
 
 Surface* drawableImage(int index) {
-    Surface* image = ScriptHost::current()->images.get(index);
+    Surface* image = scriptContext().images->get(index);
     if (!image)
         reportPair(kReportError, "TRYING TO DRAW AN IMAGE NOT LOADED! %d",
                    "ERR||TRYING TO DRAW AN IMAGE NOT LOADED! %d", index);
@@ -17,7 +19,5 @@ Surface* drawableImage(int index) {
 }
 
 float angleRadians(int degrees) {
-    int reduced = degrees % 360;
-    if (reduced < 0) reduced += 360;
-    return ScriptHost::current()->angleTable[static_cast<size_t>(reduced)];
+    return scriptContext().screen->radians(degrees);
 }

@@ -1,83 +1,25 @@
 // Script functions of tile grids: creategrid, gridcell, drawgrid, gridworldx, gridworldy,
-// destroygrid, fillgrid. Each entry reads its arguments into plain values, lets a callee
-// that never touches Lua do the work on the host's grid table, and pushes the result last.
-#include <optional>
-
+// destroygrid, fillgrid. Each entry reads its arguments into plain values, lets the grid
+// module do the work, and pushes the result last.
 #include "binding/LuaArgs.h"
 #include "binding/LuaResults.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "grid/GridDrawing.h"
+#include "graphics/Images.h"
+#include "graphics/ScriptScreen.h"
 #include "grid/GridTable.h"
-#include "script/ScriptHost.h"
 
 namespace {
-ScriptHost& host() {
-    return *ScriptHost::current();
-}
-
-// The grid of a used slot; otherwise the not-exists pair and null.
-GameGrid* existingGrid(int index) {
-    GameGrid* grid = host().grids.get(index);
-    if (!grid)
-        reportPair(kReportError, "GAMEGRID INDEX %d NOT EXISTS!",
-                   "ERR||GAMEGRID INDEX %d NOT EXISTS!", index);
-    return grid;
-}
-
-struct GridRequest {
-    int index;
-    int image;
-    int columns;
-    int rows;
-    int tileWidth;
-    int tileHeight;
-};
-
-// The new grid's index, or nothing when it could not be made.
-std::optional<int> createGrid(const GridRequest& r) {
-    ScriptHost& h = host();
-    if (!h.images.isUsed(r.image)) {
-        reportTagged(kReportError, "ERR||GameGrid surface %d not exists!", r.image);
-        return std::nullopt;
-    }
-    if (!GridTable::inRange(r.index)) {
-        reportPair(kReportError, "CREATEINDEX: OUTBOUND GRID INDEX %d - MAX: %d",
-                   "ERR|CREATEINDEX: OUTBOUND GRID INDEX %d - MAX: %d", r.index, GridTable::kLimit);
-        return std::nullopt;
-    }
-    std::unique_ptr<GameGrid> grid;
-    if (h.grids.growFor(r.index, kGridGrowth)) {
-        h.grids.destroy(r.index);
-        grid = GameGrid::create(r.image, r.columns, r.rows, r.tileWidth, r.tileHeight);
-    }
-    if (!grid) {
-        reportPair(kReportError, "CANNOT CREATE GAMEGRID %d", "ERR||CANNOT CREATE GAMEGRID %d",
-                   r.index);
-        return std::nullopt;
-    }
-    h.grids.put(r.index, std::move(grid));
-    reportPair(kReportResource, "CREATED GAMEGRID %d - %d, %d", "INF||CREATED GAMEGRID %d - %d, %d",
-               r.index, r.columns, r.rows);
-    return r.index;
-}
-
-// Drawing needs the display of a running frame and finds the tile strip in the image
-// table each time, so a freed image is never read; an empty image slot draws nothing.
-bool drawGridByIndex(int index, int x, int y, int width, int height) {
-    const GameGrid* grid = existingGrid(index);
-    if (!grid) return false;
-    ScriptHost& h = host();
-    if (!h.screen) return false;
-    drawGrid(*h.screen, *grid, h.images.get(grid->imageIndex()), x, y, width, height);
-    return true;
+GridTable& grids() {
+    return *scriptContext().grids;
 }
 
 // One argument reads the world offset of an axis; two store it and give no result.
 int worldOffset(lua_State* L, int32_t (GameGrid::*get)() const, void (GameGrid::*set)(int32_t)) {
     const bool storing = argCount(L) >= 2;
     const int32_t value = argInt(L, 2);
-    GameGrid* grid = existingGrid(argInt(L, 1));
+    GameGrid* grid = grids().existing(argInt(L, 1));
     if (!grid) {
         lua_pushboolean(L, 0);
         return 1;
@@ -94,13 +36,13 @@ int worldOffset(lua_State* L, int32_t (GameGrid::*get)() const, void (GameGrid::
 int api::creategrid(lua_State* L) {
     const bool automatic = argCount(L) == 5;
     const int first = automatic ? 1 : 2;
-    const GridRequest request{automatic ? host().grids.automaticIndex() : argInt(L, 1),
-                              argInt(L, first),
-                              argInt(L, first + 1),
-                              argInt(L, first + 2),
-                              argInt(L, first + 3),
-                              argInt(L, first + 4)};
-    pushIndexOrFalse(L, createGrid(request));
+    const GridTable::Request request{automatic ? grids().automaticIndex() : argInt(L, 1),
+                                     argInt(L, first),
+                                     argInt(L, first + 1),
+                                     argInt(L, first + 2),
+                                     argInt(L, first + 3),
+                                     argInt(L, first + 4)};
+    pushIndexOrFalse(L, grids().create(request, scriptContext().images->isUsed(request.image)));
     return 1;
 }
 
@@ -110,7 +52,7 @@ int api::gridcell(lua_State* L) {
     const bool reading = argCount(L) == 3;
     const int index = argInt(L, 1), x = argInt(L, 2), y = argInt(L, 3);
     const int32_t value = argInt(L, 4);
-    GameGrid* grid = existingGrid(index);
+    GameGrid* grid = grids().existing(index);
     if (!grid) {
         lua_pushboolean(L, 0);
     } else if (reading) {
@@ -126,8 +68,11 @@ int api::gridcell(lua_State* L) {
 }
 
 int api::drawgrid(lua_State* L) {
+    const int index = argInt(L, 1), x = argInt(L, 2), y = argInt(L, 3), width = argInt(L, 4),
+              height = argInt(L, 5);
+    const ScriptContext& context = scriptContext();
     const bool drawn =
-        drawGridByIndex(argInt(L, 1), argInt(L, 2), argInt(L, 3), argInt(L, 4), argInt(L, 5));
+        grids().draw(context.screen->frame(), *context.images, index, x, y, width, height);
     lua_pushboolean(L, drawn);
     return 1;
 }
@@ -142,13 +87,7 @@ int api::gridworldy(lua_State* L) {
 
 int api::destroygrid(lua_State* L) {
     const int index = argInt(L, 1);
-    const bool inRange = GridTable::inRange(index);
-    if (inRange)
-        host().grids.destroy(index);
-    else
-        reportPair(kReportError, "DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d",
-                   "ERR||DESTROYGRID: OUTBOUND GRIDS INDEX %d - MAX: %d", index, GridTable::kLimit);
-    lua_pushboolean(L, inRange);
+    lua_pushboolean(L, grids().destroy(index));
     return 1;
 }
 
@@ -158,7 +97,7 @@ int api::fillgrid(lua_State* L) {
     const int index = argInt(L, 1);
     const int32_t value = argInt(L, 2);
     const int x1 = argInt(L, 3), y1 = argInt(L, 4), x2 = argInt(L, 5), y2 = argInt(L, 6);
-    GameGrid* grid = existingGrid(index);
+    GameGrid* grid = grids().existing(index);
     if (grid) {
         if (whole)
             grid->fill(value);

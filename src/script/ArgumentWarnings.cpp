@@ -10,12 +10,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/AudioTables.h"
 #include "binding/LuaArgs.h"
+#include "binding/ScriptContext.h"
 #include "common/UserMessage.h"
+#include "graphics/Images.h"
+#include "grid/GridTable.h"
 #include "script/ArgumentKinds.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFunction.h"
-#include "script/ScriptHost.h"
+#include "storage/UserFileTable.h"
+#include "text/GfxFontTable.h"
+#include "text/TtfFontTable.h"
 
 namespace argument_warnings {
 bool on = false;
@@ -62,23 +68,23 @@ SlotTableInfo infoOf(SlotTable table) {
 }
 
 bool slotInUse(SlotTable table, int slot) {
-    const ScriptHost* host = ScriptHost::current();
-    if (!host) return true;
+    const ScriptContext& host = scriptContext();
+    if (!host.images) return true;
     switch (table) {
         case SlotTable::Image:
-            return host->images.isUsed(slot);
+            return host.images->isUsed(slot);
         case SlotTable::Sound:
-            return host->audio.sounds().objects.isUsed(slot);
+            return host.audio->sounds().objects.isUsed(slot);
         case SlotTable::Music:
-            return host->audio.musics().objects.isUsed(slot);
+            return host.audio->musics().objects.isUsed(slot);
         case SlotTable::Grid:
-            return host->grids.isUsed(slot);
+            return host.grids->isUsed(slot);
         case SlotTable::Font:
-            return host->ttfFonts.fonts.isUsed(slot);
+            return host.ttfFonts->isUsed(slot);
         case SlotTable::GfxFont:
-            return host->gfxFonts.isUsed(slot);
+            return host.gfxFonts->isUsed(slot);
         case SlotTable::File:
-            return !host->userFiles || host->userFiles->isOpen(slot);
+            return !host.userFiles || host.userFiles->isOpen(slot);
     }
     return true;
 }

@@ -8,11 +8,12 @@
 
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "common/UserMessage.h"
+#include "script/LuaLibraries.h"
 #include "script/PrecompiledChunks.h"
 #include "script/ScriptErrors.h"
-#include "script/ScriptHost.h"
 #include "storage/ResourceArchive.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::string upperCased(const std::string& text) {
 }
 
 bool ignored(const std::string& chunkName) {
-    const std::string* list = ScriptHost::current()->ignoreIncludeList;
+    const std::string* list = scriptContext().ignoreIncludeList;
     return list && list->find("||" + chunkName + "||") != std::string::npos;
 }
 
@@ -62,7 +63,7 @@ bool includeScript(lua_State* L, const ArgText& name) {
         }
         rememberChunkFile(chunkName, fileName);
         const char* text = bytes->empty() ? "" : reinterpret_cast<const char*>(bytes->data());
-        if (!ScriptHost::current()->libraries.unsafe && isPrecompiledChunk(text, bytes->size())) {
+        if (!scriptContext().libraries->unsafe && isPrecompiledChunk(text, bytes->size())) {
             // Told here, without Lua: nothing of it reaches the Lua stack.
             const std::string why = precompiledRefusal(fileName.c_str());
             reportPair(kReportError, "SCRIPT %s NOT LOADED! %s", "ERR||SCRIPT %s NOT LOADED! %s",

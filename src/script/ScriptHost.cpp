@@ -1,5 +1,5 @@
 // The script host's life: Lua state and libraries, function registration, the main
-// chunk, the frame and input callbacks, and destruction in a fixed order.
+// chunk, the frame and input callbacks, and the Lua state closed before the modules.
 #include "script/ScriptHost.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include "common/UserMessage.h"
 #include "raster/Display.h"
 #include "script/ArgumentWarnings.h"
-#include "graphics/ImageBudget.h"
 #include "script/LuaMemory.h"
 #include "script/LuaSandbox.h"
 #include "script/PrecompiledChunks.h"
@@ -27,8 +26,6 @@
 #include "script/StartFailure.h"
 #include "script/StopHook.h"
 #include "storage/ResourceArchive.h"
-
-ScriptHost* ScriptHost::currentHost = nullptr;
 
 namespace {
 // Registers the script functions as globals, inside a protected call so that running
@@ -158,9 +155,10 @@ bool isMemoryError(lua_State* L, int status, const MemoryCallOutcome& memory) {
 
 // One stretch of the game's code run by the host (the main chunk, a callback, the
 // finalisers at the end): the watchdog times it and stops it when it runs too long or does
-// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes what memory did; after a failure the garbage is collected
-// at once (Lua 5.1 does not before it fails), so that the failure can be reported and
-// the next call finds the memory that was only waiting to be freed.
+// not return soon after a stop was asked for, and its memory failures are counted. `finish` takes
+// what memory did; after a failure the garbage is collected at once (Lua 5.1 does not before it
+// fails), so that the failure can be reported and the next call finds the memory that was only
+// waiting to be freed.
 class GameCall {
   public:
     explicit GameCall(lua_State* L) : L_(L) {
@@ -197,22 +195,12 @@ void tellCallFailure(lua_State* L, int status, const MemoryCallOutcome& memory) 
 ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem* sound,
                        const KeyList* keys, const std::string* ignoreList,
                        LuaLibraryOptions libraryOptions)
-    : libraries(libraryOptions),
-      soundSystem(sound),
-      transparentColor(transparentColour),
-      keyList(keys),
-      ignoreIncludeList(ignoreList) {
-    currentHost = this;
-    frameworkDisplay = display;
-    screenWidth = display ? display->width() : 0;
-    screenHeight = display ? display->height() : 0;
-
-    printCache = std::make_unique<PrintGlyphCache>();
-    userFiles = std::make_unique<UserFileTable>();
-
-    luaState = newLimitedLuaState();
+    : modules_(transparentColour, display, sound, keys, ignoreList, libraryOptions) {
+    luaState_ = newLimitedLuaState();
+    lua_State* luaState = luaState_;
+    int registeredFunctions = 0;
     if (luaState) {
-        LuaLibraryOptions options = libraries;
+        LuaLibraryOptions options = libraryOptions;
         if (lua_cpcall(luaState, openLuaLibraries, &options) != 0) {
             DebugLog::instance().addKindLine(LogKind::Error, "CANNOT OPEN LIBRARIES! %s",
                                              errorText(luaState));
@@ -221,9 +209,6 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
         if (scriptTracebacks()) installTracebackHandler(luaState);
         installStopHook(luaState);
     }
-
-    for (int i = 0; i < 360; ++i)
-        angleTable[static_cast<size_t>(i)] = static_cast<float>(i) * 0.017453292f;
 
     if (luaState) {
         Registration registration{kTable, 0};
@@ -239,44 +224,22 @@ ScriptHost::ScriptHost(uint16_t transparentColour, Display* display, SoundSystem
 
 ScriptHost::~ScriptHost() {
     // Closing the state runs the script's finalisers, which may call script functions:
-    // it comes first, while every table they reach still exists. What they create is
-    // freed below with the rest.
-    if (luaState) {
+    // it comes first, while every module they reach still exists. What they create is
+    // freed with the modules, after this body.
+    if (luaState_) {
         forgetStopHook();
-        GameCall finalisers(luaState);
-        closeLimitedLuaState(luaState);
+        GameCall finalisers(luaState_);
+        closeLimitedLuaState(luaState_);
         tellStopOnce();
     }
-    luaState = nullptr;
-    settingsFile.reset();
-    userFiles.reset();
-    printCache.reset();
-    grids.destroyAll();
-    gfxFonts.destroyAll();
-    for (int i = 0; i < ImageTable::kLimit; ++i) releaseImage(i);
-    images.destroyAll();
-    ttfFonts.destroyAll();
-    if (soundSystem) {
-        soundSystem->stopAllSounds();
-        soundSystem->stopAllMusics();
-    }
-    audio.destroyAll(soundSystem);
-    resourceText.clear();
+    luaState_ = nullptr;
     forgetChunkFiles();
-    currentHost = nullptr;
-}
-
-void ScriptHost::report(int level, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    reportTaggedV(level, format, args);
-    va_end(args);
 }
 
 void ScriptHost::loadMainScript() {
-    if (!luaState) return;
+    if (!luaState_) return;
     DebugLog& log = DebugLog::instance();
-    lua_State* L = luaState;
+    lua_State* L = luaState_;
     rememberChunkFile("MAIN.ZEM", "main.zem");
     bool damaged = false;
     const bool extracted = extractEntry("main.zem", [&](const uint8_t* data, uint32_t size) {
@@ -285,7 +248,7 @@ void ScriptHost::loadMainScript() {
         // empty chunk it has always got, and the person running it is told.
         damaged = data == nullptr;
         const char* bytes = data ? reinterpret_cast<const char*>(data) : "";
-        if (!libraries.unsafe && isPrecompiledChunk(bytes, size)) {
+        if (!modules_.libraries.unsafe && isPrecompiledChunk(bytes, size)) {
             const std::string why = precompiledRefusal("main.zem");
             reportPair(kReportError, "MAIN SCRIPT NOT LOADED! %s",
                        "ERR||MAIN SCRIPT NOT LOADED: %s", why.c_str());
@@ -300,7 +263,7 @@ void ScriptHost::loadMainScript() {
             return;
         }
         reportPair(kReportMilestone, "MAIN SCRIPT LOADED!", "INF||MAIN SCRIPT LOADED!");
-        mainPending = true;  // The compiled chunk stays on the stack until the next frame.
+        mainPending_ = true;  // The compiled chunk stays on the stack until the next frame.
     });
     if (!extracted) {
         log.addKindLine(LogKind::Error, "CANNOT EXTRACT MAIN SCRIPT!");
@@ -311,24 +274,24 @@ void ScriptHost::loadMainScript() {
 }
 
 void ScriptHost::cannotStart(const char* why, bool tell) {
-    startFailed = true;
+    startFailed_ = true;
     try {
-        startFailure = why;
+        startFailure_ = why;
     } catch (const std::bad_alloc&) {
     }
     if (tell) tellUser("%s", why);
 }
 
 void ScriptHost::runFrame(Display* frameDisplay) {
-    screen = frameDisplay;
-    lua_State* L = luaState;
+    modules_.screen.setFrame(frameDisplay);
+    lua_State* L = luaState_;
     DebugLog& log = DebugLog::instance();
-    if (mainPending && L) {
+    if (mainPending_ && L) {
         GameCall call(L);
         const int status = pcallNotingTraceback(L, 0, 0);
         const MemoryCallOutcome memory = call.finish();
-        mainPending = false;
-        mainRan = false;
+        mainPending_ = false;
+        mainRan_ = false;
         if (status != 0) {
             reportPair(kReportError, "MAIN SCRIPT NOT EXECUTED! %s",
                        "ERR||MAIN SCRIPT NOT EXECUTED: %s", errorText(L));
@@ -344,29 +307,29 @@ void ScriptHost::runFrame(Display* frameDisplay) {
             lua_pop(L, 1);
         } else {
             reportPair(kReportMilestone, "MAIN SCRIPT EXECUTED!", "INF||MAIN SCRIPT EXECUTED!");
-            mainRan = true;
+            mainRan_ = true;
             setForcedExitCode(0);
         }
-        if (mainRan) {
-            hasMainLoop = globalIsFunction(L, "onmainloop");
-            if (hasMainLoop) {
+        if (mainRan_) {
+            hasMainLoop_ = globalIsFunction(L, "onmainloop");
+            if (hasMainLoop_) {
                 log.addLine(0, "onmainloop function found!");
             } else {
                 reportPair(kReportError, "FATAL: onmainloop function not found!",
                            "ERR||FATAL: onmainloop function not found!");
                 // A damaged main.zem ran as an empty chunk: what was said of it says why.
-                if (startFailure.empty())
+                if (startFailure_.empty())
                     warnUser("main.zem defines no function onmainloop, so nothing runs each frame");
             }
-            hasStylusDown = globalIsFunction(L, "onstylusdown");
-            hasStylusUp = globalIsFunction(L, "onstylusup");
-            hasStylusMove = globalIsFunction(L, "onstylusmove");
-            hasButtonDown = globalIsFunction(L, "onbuttondown");
-            hasButtonUp = globalIsFunction(L, "onbuttonup");
-            hasQuit = globalIsFunction(L, "onquit");
+            hasStylusDown_ = globalIsFunction(L, "onstylusdown");
+            hasStylusUp_ = globalIsFunction(L, "onstylusup");
+            hasStylusMove_ = globalIsFunction(L, "onstylusmove");
+            hasButtonDown_ = globalIsFunction(L, "onbuttondown");
+            hasButtonUp_ = globalIsFunction(L, "onbuttonup");
+            hasQuit_ = globalIsFunction(L, "onquit");
         }
     }
-    if (hasMainLoop && L && scriptStopReason() == StopReason::None) {
+    if (hasMainLoop_ && L && scriptStopReason() == StopReason::None) {
         GameCall call(L);
         const int status = callGlobal(L, "onmainloop");
         const MemoryCallOutcome memory = call.finish();
@@ -378,31 +341,28 @@ void ScriptHost::runFrame(Display* frameDisplay) {
         }
     }
     tellStopOnce();
-    screen = nullptr;
-    for (uint16_t& counter : buttonCounters)
-        if (counter != 0) counter = static_cast<uint16_t>(counter + 1);
-    if (stylusDownCounter != 0) ++stylusDownCounter;
-    ++frameCount;
+    modules_.screen.setFrame(nullptr);
+    modules_.input.endFrame();
 }
 
 void ScriptHost::notifyQuit() {
     // A stopped game gets no more time, not even to say goodbye.
-    if (!hasQuit || !luaState || scriptStopReason() != StopReason::None) return;
-    GameCall call(luaState);
-    const int status = callGlobal(luaState, "onquit");
+    if (!hasQuit_ || !luaState_ || scriptStopReason() != StopReason::None) return;
+    GameCall call(luaState_);
+    const int status = callGlobal(luaState_, "onquit");
     const MemoryCallOutcome memory = call.finish();
     // The game logs nothing of this error; only the person running it is told.
     if (status != 0) {
-        tellCallFailure(luaState, status, memory);
-        lua_pop(luaState, 1);
+        tellCallFailure(luaState_, status, memory);
+        lua_pop(luaState_, 1);
     }
     tellStopOnce();
 }
 
 void ScriptHost::callInputCallback(bool enabled, const char* name, const char* errorFormat,
                                    int argc, int a, int b) {
-    if (!mainRan || !enabled || !luaState || scriptStopReason() != StopReason::None) return;
-    lua_State* L = luaState;
+    if (!mainRan_ || !enabled || !luaState_ || scriptStopReason() != StopReason::None) return;
+    lua_State* L = luaState_;
     GameCall call(L);
     const int status = callGlobal(L, name, argc, a, b);
     const MemoryCallOutcome memory = call.finish();
@@ -416,50 +376,26 @@ void ScriptHost::callInputCallback(bool enabled, const char* name, const char* e
 }
 
 void ScriptHost::stylusDown(int x, int y) {
-    stylusX = x;
-    stylusY = y;
-    stylusDownCounter = 1;
-    callInputCallback(hasStylusDown, "onstylusdown", "STYLUSDOWN ERROR %s", 2, x, y);
+    modules_.input.stylusDown(x, y);
+    callInputCallback(hasStylusDown_, "onstylusdown", "STYLUSDOWN ERROR %s", 2, x, y);
 }
 
 void ScriptHost::stylusMove(int x, int y) {
-    stylusX = x;
-    stylusY = y;
-    callInputCallback(hasStylusMove, "onstylusmove", "STYLUSMOVE ERROR %s", 2, x, y);
+    modules_.input.stylusMove(x, y);
+    callInputCallback(hasStylusMove_, "onstylusmove", "STYLUSMOVE ERROR %s", 2, x, y);
 }
 
 void ScriptHost::stylusUp(int x, int y) {
-    callInputCallback(hasStylusUp, "onstylusup", "STYLUSUP ERROR %s", 2, x, y);
-    stylusX = -1;
-    stylusY = -1;
-    stylusDownCounter = 0;
+    callInputCallback(hasStylusUp_, "onstylusup", "STYLUSUP ERROR %s", 2, x, y);
+    modules_.input.stylusUp();
 }
 
 void ScriptHost::buttonDown(int code) {
-    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 1;
-    callInputCallback(hasButtonDown, "onbuttondown", "BUTTONDOWN ERROR %s", 1, code, 0);
+    modules_.input.buttonDown(code);
+    callInputCallback(hasButtonDown_, "onbuttondown", "BUTTONDOWN ERROR %s", 1, code, 0);
 }
 
 void ScriptHost::buttonUp(int code) {
-    if (code >= 0 && code <= 254) buttonCounters[static_cast<size_t>(code)] = 0;
-    callInputCallback(hasButtonUp, "onbuttonup", "BUTTONUP ERROR %s", 1, code, 0);
-}
-
-void ScriptHost::releaseImage(int index) {
-    // Outside a frame the display may still point at the surface being freed; it must
-    // not keep a dangling target until the next frame resets it.
-    Surface* freed = images.get(index);
-    if (freed && frameworkDisplay && frameworkDisplay->renderTarget() == freed) {
-        frameworkDisplay->setRenderTarget(nullptr);
-    }
-    if (freed) imageBudget().release(freed->memoryBytes());
-    images.destroy(index);
-    if (index != renderTargetIndex) return;
-    renderTargetIndex = -1;
-    if (screen) {
-        screen->setRenderTarget(nullptr);
-        report(kReportResource, "INF||RENDERTARGET RESET BECAUSE FREEIMAGE %d", index);
-    } else {
-        report(kReportError, "ERR||CANNOT RESET RENDERTARGET BECAUSE SCREEN IS NOT SET!");
-    }
+    modules_.input.buttonUp(code);
+    callInputCallback(hasButtonUp_, "onbuttonup", "BUTTONUP ERROR %s", 1, code, 0);
 }

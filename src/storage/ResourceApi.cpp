@@ -1,5 +1,5 @@
 // Script functions of the current text resource: openres, getres, getresline and
-// closeres, over the host's ResourceText and the archive reader.
+// closeres, over the text-resource module.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,31 +7,13 @@
 #include "binding/LuaArgs.h"
 #include "binding/LuaBytes.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "common/UserMessage.h"
-#include "script/ScriptHost.h"
-#include "storage/ResourceArchive.h"
 #include "storage/ResourceText.h"
 
 namespace {
 ResourceText& resource() {
-    return ScriptHost::current()->resourceText;
-}
-
-// Replaces the current resource by a copy of the entry; false (and no resource) when
-// the entry cannot be extracted.
-bool openResource(const ArgText& name, bool lineMode) {
-    resource().clear();
-    std::optional<std::vector<uint8_t>> bytes;
-    if (name) bytes = readEntry(std::string(name.c_str()));
-    if (!bytes) {
-        reportPair(kReportError, "OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!",
-                   "ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!", name.c_str());
-        if (name) tellUser("cannot open resource %s: %s", name.c_str(), missingEntryReason());
-        return false;
-    }
-    resource().assign(std::move(*bytes), lineMode);
-    return true;
+    return *scriptContext().resourceText;
 }
 
 // Positions and line numbers: fractions dropped; a negative one is out of range.
@@ -43,7 +25,8 @@ int64_t argPosition(lua_State* L, int index) {
 int api::openres(lua_State* L) {
     // Line mode only with exactly two arguments: then any true value, 0 included.
     const bool lineMode = argCount(L) == 2 && argFlag(L, 2);
-    if (openResource(argText(L, 1), lineMode))
+    const ArgText name = argText(L, 1);
+    if (resource().open(name ? name.c_str() : nullptr, lineMode))
         lua_pushnumber(L, resource().size());
     else
         lua_pushboolean(L, 0);

@@ -1,7 +1,26 @@
 // Holding, splitting and slicing the current text resource.
 #include "storage/ResourceText.h"
 
+#include <string>
 #include <utility>
+
+#include "binding/Report.h"
+#include "common/UserMessage.h"
+#include "storage/ResourceArchive.h"
+
+bool ResourceText::open(const char* name, bool lineMode) {
+    clear();
+    std::optional<std::vector<uint8_t>> bytes;
+    if (name) bytes = readEntry(std::string(name));
+    if (!bytes) {
+        reportPair(kReportError, "OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!",
+                   "ERR||OPENRES: UNABLE TO EXTRACT RESOURCE FILE %s!", name ? name : "");
+        if (name) tellUser("cannot open resource %s: %s", name, missingEntryReason());
+        return false;
+    }
+    assign(std::move(*bytes), lineMode);
+    return true;
+}
 
 void ResourceText::assign(std::vector<uint8_t> bytes, bool lineMode) {
     clear();

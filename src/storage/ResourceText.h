@@ -1,4 +1,4 @@
-// The current text resource of the script host: a copy of one archive entry's bytes,
+// The text-resource module: the current resource, a copy of one archive entry's bytes,
 // split into lines on request (CR LF, CR or LF end a line; terminators are not kept).
 #pragma once
 
@@ -9,6 +9,10 @@
 
 class ResourceText {
   public:
+    // Replaces the current resource by a copy of the archive entry `name` (a C string;
+    // null names none); false, with no resource, after its pair when the entry cannot be
+    // extracted.
+    bool open(const char* name, bool lineMode);
     // Takes `bytes` as the current resource, replacing any; splits it in line mode.
     void assign(std::vector<uint8_t> bytes, bool lineMode);
     // Frees the resource; false when none was current.

@@ -1,36 +1,28 @@
 // Script functions of the user data files: openfile, writefile, readfile, closefile,
-// fileexists and deletefile, over the host's UserFileTable.
+// fileexists and deletefile, over the user-file module.
 #include <cstring>
 #include <string_view>
 
 #include "binding/LuaArgs.h"
 #include "binding/LuaBytes.h"
-#include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
-#include "script/ScriptHost.h"
 #include "storage/UserFileTable.h"
 
 namespace {
 UserFileTable& files() {
-    return *ScriptHost::current()->userFiles;
+    return *scriptContext().userFiles;
 }
 
 std::string_view nameOf(const ArgText& text) {
     return std::string_view(text.data, text.length);
 }
 
-// -1 when the file cannot be opened; a missing name opens nothing.
-int openUserFile(const ArgText& name, const ArgText& mode) {
-    const int descriptor = name ? files().open(nameOf(name), mode.c_str()) : -1;
-    if (descriptor < 0)
-        reportPair(kReportError, "OPENFILE - UNABLE TO OPEN FILE %s",
-                   "ERR||OPENFILE - UNABLE TO OPEN FILE %s", name.c_str());
-    return descriptor;
-}
 }  // namespace
 
 int api::openfile(lua_State* L) {
-    const int descriptor = openUserFile(argText(L, 1), argText(L, 2));
+    const ArgText name = argText(L, 1), mode = argText(L, 2);
+    const int descriptor = files().open(name.data, name.length, mode.c_str());
     if (descriptor < 0)
         lua_pushboolean(L, 0);
     else
@@ -40,11 +32,7 @@ int api::openfile(lua_State* L) {
 
 int api::closefile(lua_State* L) {
     const int32_t descriptor = argInt(L, 1);
-    const bool closed = files().close(descriptor);
-    if (!closed)
-        reportPair(kReportError, "CLOSEFILE - UNABLE TO CLOSE FILE %d",
-                   "ERR||CLOSEFILE - UNABLE TO CLOSE FILE %d", descriptor);
-    lua_pushboolean(L, closed);
+    lua_pushboolean(L, files().close(descriptor));
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/FolderFile.h"
 #include "storage/DataFolder.h"
@@ -92,7 +93,15 @@ UserFileTable::Slot* UserFileTable::usable(int descriptor) {
     return d.open ? &d : nullptr;
 }
 
-int UserFileTable::open(std::string_view name, const char* mode) {
+int UserFileTable::open(const char* nameData, size_t nameLength, const char* mode) {
+    const int descriptor = nameData ? openSlot(std::string_view(nameData, nameLength), mode) : -1;
+    if (descriptor < 0)
+        reportPair(kReportError, "OPENFILE - UNABLE TO OPEN FILE %s",
+                   "ERR||OPENFILE - UNABLE TO OPEN FILE %s", nameData ? nameData : "");
+    return descriptor;
+}
+
+int UserFileTable::openSlot(std::string_view name, const char* mode) {
     const auto slot = std::find_if(descriptors_.begin(), descriptors_.end(),
                                    [](const Slot& d) { return !d.open; });
     if (slot == descriptors_.end()) return -1;
@@ -117,6 +126,14 @@ int UserFileTable::open(std::string_view name, const char* mode) {
 }
 
 bool UserFileTable::close(int descriptor) {
+    const bool closed = closeSlot(descriptor);
+    if (!closed)
+        reportPair(kReportError, "CLOSEFILE - UNABLE TO CLOSE FILE %d",
+                   "ERR||CLOSEFILE - UNABLE TO CLOSE FILE %d", descriptor);
+    return closed;
+}
+
+bool UserFileTable::closeSlot(int descriptor) {
     Slot* d = usable(descriptor);
     if (!d) return false;
     bool closed;

@@ -42,11 +42,13 @@ class UserFileTable {
     // mode is exactly "write" or "w", else for reading (a missing file is created empty
     // first). Logs the descriptor either way; -1 when no descriptor is free or the file
     // does not open (also when its name is a link, or, for appending, when the file has
-    // other names).
-    int open(std::string_view name, const char* mode);
+    // other names). No name (null) opens nothing. A failure reports the pair that names
+    // the file after it.
+    int open(const char* nameData, size_t nameLength, const char* mode);
     // False for a descriptor outside 0 to 9 or not open, and for a file whose written
     // bytes did not all reach it (a write or the final flush failed); the descriptor is
     // free afterwards either way.
+    // A failure reports the pair that names the descriptor.
     bool close(int descriptor);
     // Reads up to `count` bytes into `buffer`; returns how many, or one of the two error
     // results. The bytes read are consumed even when fewer than `count` arrive.
@@ -70,6 +72,8 @@ class UserFileTable {
     void destroyAll();
 
   private:
+    int openSlot(std::string_view name, const char* mode);
+    bool closeSlot(int descriptor);
     struct Slot {
         bool open = false;
         bool reading = false;

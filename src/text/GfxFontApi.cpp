@@ -1,52 +1,18 @@
-// Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont over
-// the script host's bitmap-font table. Entries read plain values, a callee does the
-// work without touching Lua, and results are pushed last.
+// Script functions of bitmap fonts: loadgfxfont, drawgfxtext and destroygfxfont.
+// Entries read plain values, the bitmap-font module does the work, and results are
+// pushed last.
 #include "binding/LuaArgs.h"
 #include "binding/Report.h"
+#include "binding/ScriptContext.h"
 #include "binding/ScriptEntries.h"
 #include "common/Colour.h"
-#include "script/ScriptHost.h"
+#include "graphics/Images.h"
+#include "graphics/ScriptScreen.h"
 #include "text/GfxFontTable.h"
 
 namespace {
-ScriptHost& host() {
-    return *ScriptHost::current();
-}
-
-void reportCannotCreate(int32_t index) {
-    reportPair(kReportError, "CANNOT CREATE GFXFONT %d", "ERR||CANNOT CREATE GFXFONT %d", index);
-}
-
-bool loadGfxFontInto(int32_t index, int32_t imageIndex, const char* characters, size_t length,
-                     uint8_t spacing) {
-    ScriptHost& h = host();
-    const Surface* picture = h.images.get(imageIndex);
-    if (!picture) {
-        reportTagged(kReportError, "ERR||LoadGfxFont surface %d not exists!", imageIndex);
-        return false;
-    }
-    if (!GfxFontTable::inRange(index)) {
-        reportPair(kReportError, "LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
-                   "ERR|LOADGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
-                   GfxFontTable::kLimit);
-        return false;
-    }
-    if (!h.gfxFonts.growFor(index, kGfxFontGrowth)) {
-        reportCannotCreate(index);
-        return false;
-    }
-    h.gfxFonts.destroy(index);  // The old font's picture stays with the image table.
-    // Characters that are no text name no glyph.
-    std::unique_ptr<GfxFont> font =
-        GfxFont::create(*picture, characters, length, h.transparentColor);
-    if (!font) {
-        reportCannotCreate(index);
-        return false;
-    }
-    font->setSpacing(spacing);
-    h.gfxFonts.put(index, std::move(font));
-    reportPair(kReportResource, "CREATED GFXFONT %d", "INF||CREATED GFXFONT %d", index);
-    return true;
+GfxFontTable& fonts() {
+    return *scriptContext().gfxFonts;
 }
 }  // namespace
 
@@ -56,12 +22,13 @@ int api::loadgfxfont(lua_State* L) {
     // The characters are read before a free slot is chosen: turning a number into text
     // can run a finaliser that takes slots itself.
     const ArgText characters = argText(L, first + 1);
-    const int32_t index = automatic ? host().gfxFonts.automaticIndex() : argInt(L, 1);
+    const int32_t index = automatic ? fonts().automaticIndex() : argInt(L, 1);
     const int32_t imageIndex = argInt(L, first);
     // Only the low 8 bits count, so -1 gives 255 and 256 gives 0.
     const auto spacing = static_cast<uint8_t>(argInt(L, first + 2) & 0xFF);
-    const bool created =
-        loadGfxFontInto(index, imageIndex, characters.data, characters.length, spacing);
+    const Images& images = *scriptContext().images;
+    const bool created = fonts().load(index, images.get(imageIndex), imageIndex, characters.data,
+                                      characters.length, spacing, images.transparentColour());
     if (created) {
         lua_pushnumber(L, index);
     } else {
@@ -77,7 +44,7 @@ int api::drawgfxtext(lua_State* L) {
     const ArgText text = argText(L, 4);
     const uint16_t colour =
         packColour(argInt(L, 5) & 0xFF, argInt(L, 6) & 0xFF, argInt(L, 7) & 0xFF);
-    GfxFont* font = host().gfxFonts.get(index);
+    GfxFont* font = fonts().get(index);
     if (!font) {
         reportPair(kReportError, "TRYING TO DRAW A GFXFONT NOT LOADED! %d",
                    "ERR||TRYING TO DRAW A GFXFONT NOT LOADED! %d", index);
@@ -85,20 +52,13 @@ int api::drawgfxtext(lua_State* L) {
         return 1;
     }
     // Outside a frame there is no display: nothing is drawn and nothing is cut.
-    if (host().screen) font->drawText(*host().screen, x, y, colour, text.data, text.length);
+    if (Display* screen = scriptContext().screen->frame())
+        font->drawText(*screen, x, y, colour, text.data, text.length);
     return 0;  // Success gives no result at all.
 }
 
 int api::destroygfxfont(lua_State* L) {
     const int32_t index = argInt(L, 1);
-    if (!GfxFontTable::inRange(index)) {
-        reportPair(kReportError, "DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d",
-                   "ERR||DESTROYGFXFONT: OUTBOUND FONT INDEX %d - MAX: %d", index,
-                   GfxFontTable::kLimit);
-        lua_pushboolean(L, 0);
-        return 1;
-    }
-    host().gfxFonts.destroy(index);
-    lua_pushboolean(L, 1);
+    lua_pushboolean(L, fonts().destroy(index));
     return 1;
 }

@@ -269,7 +269,7 @@ Argument readArgument(FuzzBytes& bytes) {
 std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budget,
                           FuzzBytes& bytes) {
     const std::span<const ScriptFunction> table = scriptFunctionTable();
-    lua_State* L = host.luaState;
+    lua_State* L = host.luaState();
     for (size_t n = 0; n < kMaxOperations && !bytes.empty(); ++n) {
         const uint8_t op = bytes.u8();
         const uint8_t allowance = bytes.u8();
@@ -311,9 +311,9 @@ std::string runOperations(ScriptHost& host, Display& display, AllocBudget& budge
                 // The chunk of the main script waits on the stack for the next frame.
                 const int base = lua_gettop(L);
                 if (inFrame) display.beginFrame();
-                host.screen = inFrame ? &display : nullptr;
+                host.setFrameScreen(inFrame ? &display : nullptr);
                 const int outer = lua_cpcall(L, pushAndCall, &call);
-                host.screen = nullptr;
+                host.setFrameScreen(nullptr);
                 lua_settop(L, base);
                 const bool memoryFailure = call.status == LUA_ERRMEM || outer == LUA_ERRMEM;
                 if (memoryFailure && budget.limited) break;
@@ -346,14 +346,14 @@ std::string fuzzScriptCalls(const uint8_t* data, size_t size) {
     std::string problem;
     {
         ScriptHost host(0xF81F, display.get(), &sound, &keys, &ignoreList);
-        if (!host.luaState) return "no Lua state";
+        if (!host.luaState()) return "no Lua state";
         host.loadMainScript();
         AllocBudget budget;
-        budget.base = lua_getallocf(host.luaState, &budget.baseData);
-        lua_setallocf(host.luaState, budgetAlloc, &budget);
+        budget.base = lua_getallocf(host.luaState(), &budget.baseData);
+        lua_setallocf(host.luaState(), budgetAlloc, &budget);
         problem = runOperations(host, *display, budget, bytes);
         host.notifyQuit();
-        lua_setallocf(host.luaState, budget.base, budget.baseData);
+        lua_setallocf(host.luaState(), budget.base, budget.baseData);
     }
     sound.close();
     return problem;

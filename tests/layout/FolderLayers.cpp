@@ -47,27 +47,18 @@ std::optional<std::string_view> quotedInclude(std::string_view line) {
     return line.substr(0, end);
 }
 
-// Includes that go against the order for now, with their reason. The subsystems' binding
-// files still reach their tables through the script host, so their .cpp files (never
-// their headers, which would pass it on) may include its header.
-bool excused(std::string_view file, std::string_view folder, std::string_view include) {
-    static constexpr std::string_view kReachingTheHost[] = {"storage", "audio", "graphics",
-                                                            "text",    "grid",  "input"};
-    return include == "script/ScriptHost.h" && file.ends_with(".cpp") &&
-           std::find(std::begin(kReachingTheHost), std::end(kReachingTheHost), folder) !=
-               std::end(kReachingTheHost);
-}
 }  // namespace
 
 const std::vector<std::vector<std::string_view>>& folderLayers() {
     static const std::vector<std::vector<std::string_view>> layers = {
-        {"common"},   // Logging, user messages, clock, folder files, file replacement.
-        {"raster"},   // The pixel core and the built-in font.
-        {"binding"},  // The generic Lua binding helpers.
-        {"storage"},  // Game and data folders, the archive, settings and user files.
-        {"audio", "graphics", "text", "grid", "input"},  // The subsystems.
-        {"script"},                                      // The script host.
-        {"game"},            // The one loop and what every platform shares.
+        {"common"},    // Logging, user messages, clock, folder files, file replacement.
+        {"raster"},    // The pixel core and the built-in font.
+        {"binding"},   // The generic Lua binding helpers.
+        {"storage"},   // Game and data folders, the archive, settings and user files.
+        {"graphics"},  // Images and the screen, which fonts and grids draw with.
+        {"audio", "text", "grid", "input"},  // The other subsystems.
+        {"script"},                          // The script host.
+        {"game"},                            // The one loop and what every platform shares.
         {"platform/posix"},  // What the native platforms share: watching, processes.
         {"platform/sdl", "platform/headless", "platform/web"},
         {"app"},  // The command line and the native entry point.
@@ -108,7 +99,7 @@ std::vector<std::string> includeViolations(std::string_view file, std::string_vi
         const std::optional<size_t> toLayer = layerOf(to);
         if (!toLayer) {
             found.push_back(said + "it names no folder of a layer");
-        } else if (*toLayer >= *fromLayer && !excused(file, from, include)) {
+        } else if (*toLayer >= *fromLayer) {
             found.push_back(said + from + " may include only its own folder and " +
                             allowedBelow(*fromLayer));
         }

@@ -68,7 +68,7 @@ TEST(FolderLayers, NamesEachIncludeAgainstTheOrder) {
         {"game/A.h",
          "  #  include \"app/CommandLine.h\"  // spaced\n",
          {"src/game/A.h:1: includes \"app/CommandLine.h\": game may include only its own folder "
-          "and common, raster, binding, storage, audio, graphics, text, grid, input, script"}},
+          "and common, raster, binding, storage, graphics, audio, text, grid, input, script"}},
         {"common/A.cpp",
          "#include \"storage/DataFolder.h\"\n",
          {"src/common/A.cpp:1: includes \"storage/DataFolder.h\": common may include only its "
@@ -81,15 +81,23 @@ TEST(FolderLayers, NamesEachIncludeAgainstTheOrder) {
         {"platform/web/A.cpp",
          "#include \"platform/sdl/KeyTable.h\"\n",
          {"src/platform/web/A.cpp:1: includes \"platform/sdl/KeyTable.h\": platform/web may "
-          "include only its own folder and common, raster, binding, storage, audio, graphics, "
+          "include only its own folder and common, raster, binding, storage, graphics, audio, "
           "text, grid, input, script, game, platform/posix"}},
-        // The script host's header, from a subsystem's .cpp only.
-        {"audio/SoundApi.cpp", "#include \"script/ScriptHost.h\"\n", {}},
-        {"storage/ConfigApi.cpp", "#include \"script/ScriptHost.h\"\n", {}},
-        {"audio/AudioTables.h",
+        // Fonts and grids draw with the images below them; images know neither.
+        {"text/A.cpp", "#include \"graphics/Images.h\"\n", {}},
+        {"graphics/A.cpp",
+         "#include \"grid/GameGrid.h\"\n",
+         {"src/graphics/A.cpp:1: includes \"grid/GameGrid.h\": graphics may include only its own "
+          "folder and common, raster, binding, storage"}},
+        // The script host, from a subsystem, a .cpp file or not.
+        {"audio/SoundApi.cpp",
          "#include \"script/ScriptHost.h\"\n",
-         {"src/audio/AudioTables.h:1: includes \"script/ScriptHost.h\": audio may include only "
-          "its own folder and common, raster, binding, storage"}},
+         {"src/audio/SoundApi.cpp:1: includes \"script/ScriptHost.h\": audio may include only "
+          "its own folder and common, raster, binding, storage, graphics"}},
+        {"storage/ConfigApi.cpp",
+         "#include \"script/ScriptHost.h\"\n",
+         {"src/storage/ConfigApi.cpp:1: includes \"script/ScriptHost.h\": storage may include "
+          "only its own folder and common, raster, binding"}},
         {"binding/A.cpp",
          "#include \"script/ScriptHost.h\"\n",
          {"src/binding/A.cpp:1: includes \"script/ScriptHost.h\": binding may include only its "
