@@ -21,6 +21,9 @@ constexpr int64_t kBusyNs = 100'000'000;
 constexpr int64_t kPromptNs = 100'000'000;
 // How long stopped code gets to notice before the process ends without it.
 constexpr int64_t kLongestGraceNs = 2'000'000'000;
+// Code that was told to stop gets at least this long to reach its next check, so a busy
+// machine that runs the main thread late does not turn a stop into an end at once.
+constexpr int64_t kShortestGraceNs = 1'000'000'000;
 
 // The main thread's hook is armed with this signal; nothing else in the runtime uses it.
 constexpr int kArmSignal = SIGURG;
@@ -127,6 +130,7 @@ void RunWatchdog::look(int64_t now) {
     if (stopNeedsAttention()) pthread_kill(mainThread_, kArmSignal);
     const StopReason stopped = scriptStopReason();
     if (stopped == StopReason::None) return;
-    const int64_t grace = limit > 0 ? std::min(limit, kLongestGraceNs) : kLongestGraceNs;
+    const int64_t grace =
+        limit > 0 ? std::clamp(limit, kShortestGraceNs, kLongestGraceNs) : kLongestGraceNs;
     if (now - std::max(scriptStopTimeNs(), start) > grace) endStuck(stopped);
 }

@@ -80,7 +80,9 @@ TEST(LuaMemoryLimit, PastTheLimitTheScriptFailsAndAGameThatKeepsFailingIsStopped
         SCOPED_TRACE(c.name);
         TempDir dir;
         layGame(dir, c.main);
-        std::vector<std::string> args = {"--headless", "--frames", "40"};
+        // No time limit: filling a gibibyte may take a loaded machine longer than the
+        // headless default, and only the memory limit is under test here.
+        std::vector<std::string> args = {"--headless", "--frames", "40", "--frame-timeout", "0"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back(dir.path());
         const ProgramResult r = runProgram("zem", args);
