@@ -86,8 +86,13 @@ tarball() {
 }
 
 unpack() {
-    local file copies root
-    file="$(tarball)"
+    local file copies root status=0
+    # A skip's reason comes back as the output: it goes on to the caller.
+    file="$(tarball)" || status=$?
+    if [ "$status" != 0 ]; then
+        echo "$file"
+        exit "$status"
+    fi
     copies="$cache/roots"
     mkdir -p "$copies"
     # Copies a killed run left behind go after a day.

@@ -10,6 +10,8 @@
 # which the clean root has not).
 # usage: deb_install_test.sh [--no-root] BUILD_DIR [SONAME...]
 set -euo pipefail
+# ldconfig and dpkg's tools live in the system folders, which a user's PATH may lack.
+export PATH="$PATH:/usr/sbin:/sbin"
 use_root=1
 if [ "$1" = "--no-root" ]; then
     use_root=0
