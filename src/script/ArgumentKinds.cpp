@@ -67,21 +67,21 @@ std::optional<ArgumentList> parseArguments(std::string_view text) {
             at += 3;
         } else if (isWordChar(c)) {
             if (list.variadic) return std::nullopt;
-            ArgumentSpec spec;
+            ArgumentRow argument;
             const size_t start = at;
             while (at < text.size() && isWordChar(text[at])) ++at;
-            spec.name = std::string(text.substr(start, at - start));
-            spec.kindName = "number";
+            argument.name = std::string(text.substr(start, at - start));
+            argument.kindName = "number";
             if (at < text.size() && text[at] == ':') {
                 const size_t kindStart = ++at;
                 while (at < text.size() && isWordChar(text[at])) ++at;
-                spec.kindName = std::string(text.substr(kindStart, at - kindStart));
+                argument.kindName = std::string(text.substr(kindStart, at - kindStart));
             }
-            const std::optional<ArgumentKind> kind = kindNamed(spec.kindName);
+            const std::optional<ArgumentKind> kind = kindNamed(argument.kindName);
             if (!kind) return std::nullopt;
-            spec.kind = *kind;
-            spec.optional = inBrackets;
-            list.arguments.push_back(std::move(spec));
+            argument.kind = *kind;
+            argument.optional = inBrackets;
+            list.arguments.push_back(std::move(argument));
         } else {
             return std::nullopt;
         }
@@ -111,7 +111,7 @@ std::string shownArguments(std::string_view text) {
     return shown;
 }
 
-const ArgumentSpec* argumentAt(const ArgumentList& list, int position, int count) {
+const ArgumentRow* argumentAt(const ArgumentList& list, int position, int count) {
     if (position < 1) return nullptr;
     const bool leadGiven = list.leadingOptional && count != list.required;
     size_t index = static_cast<size_t>(position - 1);

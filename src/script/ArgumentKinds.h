@@ -21,7 +21,7 @@ struct ArgumentKind {
     bool mustBeUsed = false;             // A slot that must hold something (not only in range).
 };
 
-struct ArgumentSpec {
+struct ArgumentRow {
     std::string name;
     std::string kindName;  // As written after the ':'; "number" when none was.
     ArgumentKind kind;
@@ -29,7 +29,7 @@ struct ArgumentSpec {
 };
 
 struct ArgumentList {
-    std::vector<ArgumentSpec> arguments;
+    std::vector<ArgumentRow> arguments;
     bool leadingOptional = false;  // The first argument is the optional leading index.
     bool variadic = false;         // More arguments of the last one's kind may follow.
     int required = 0;              // How many are not optional.
@@ -44,4 +44,4 @@ std::string shownArguments(std::string_view text);
 // The argument that position `position` (from 1) of a call passing `count` arguments
 // stands for, or null beyond the list. A leading index is there unless the call passes
 // exactly the required number of arguments, as the creating functions decide.
-const ArgumentSpec* argumentAt(const ArgumentList& list, int position, int count);
+const ArgumentRow* argumentAt(const ArgumentList& list, int position, int count);

@@ -104,7 +104,7 @@ const ArgumentList* argumentList(size_t function) {
 struct Problem {
     enum class What { WrongType, FalseSlot, OutOfRange, NotInUse } what;
     int position;
-    const ArgumentSpec* spec;
+    const ArgumentRow* argument;
     int luaType;
     bool truth;  // A boolean argument's value.
     int slot;
@@ -115,16 +115,16 @@ std::optional<Problem> firstProblem(lua_State* L, const ArgumentList& list) {
     using Type = ArgumentKind::Type;
     const int count = lua_gettop(L);
     for (int position = 1; position <= count; ++position) {
-        const ArgumentSpec* spec = argumentAt(list, position, count);
-        if (!spec || spec->kind.type == Type::Any) continue;
+        const ArgumentRow* argument = argumentAt(list, position, count);
+        if (!argument || argument->kind.type == Type::Any) continue;
         const int type = lua_type(L, position);
         Problem problem{Problem::What::WrongType,
                         position,
-                        spec,
+                        argument,
                         type,
                         type == LUA_TBOOLEAN && lua_toboolean(L, position) != 0,
                         0};
-        switch (spec->kind.type) {
+        switch (argument->kind.type) {
             case Type::Number:
                 if (!lua_isnumber(L, position)) return problem;
                 break;
@@ -138,12 +138,12 @@ std::optional<Problem> firstProblem(lua_State* L, const ArgumentList& list) {
                 }
                 if (!lua_isnumber(L, position)) return problem;
                 problem.slot = argInt(L, position);
-                const SlotTableInfo info = infoOf(spec->kind.table);
+                const SlotTableInfo info = infoOf(argument->kind.table);
                 if (problem.slot < 0 || problem.slot >= info.limit) {
                     problem.what = Problem::What::OutOfRange;
                     return problem;
                 }
-                if (spec->kind.mustBeUsed && !slotInUse(spec->kind.table, problem.slot)) {
+                if (argument->kind.mustBeUsed && !slotInUse(argument->kind.table, problem.slot)) {
                     problem.what = Problem::What::NotInUse;
                     return problem;
                 }
@@ -197,7 +197,7 @@ std::string valueText(const Problem& p) {
 
 std::string problemText(const Problem& p) {
     const std::string argument = "argument " + std::to_string(p.position) + " is ";
-    const ArgumentKind& kind = p.spec->kind;
+    const ArgumentKind& kind = p.argument->kind;
     if (kind.type != ArgumentKind::Type::Slot)
         return argument + valueText(p) +
                (kind.type == ArgumentKind::Type::Text ? ", not a text" : ", not a number");

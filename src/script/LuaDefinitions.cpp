@@ -78,7 +78,7 @@ std::string functionStub(const ScriptFunction& f) {
     std::string overloadParameters;
     if (list) {
         for (size_t i = 0; i < list->arguments.size(); ++i) {
-            const ArgumentSpec& a = list->arguments[i];
+            const ArgumentRow& a = list->arguments[i];
             const bool leading = list->leadingOptional && i == 0;
             const std::string name = parameterName(a.name);
             const std::string type = luaType(a.kind);

@@ -45,8 +45,8 @@ TEST(ArgumentKinds, CallPositionsFallOnTheNamesTheFunctionReads) {
         const std::optional<ArgumentList> list = parseArguments(c.list);
         ASSERT_TRUE(list);
         for (int position = 1; position <= c.count; ++position) {
-            const ArgumentSpec* spec = argumentAt(*list, position, c.count);
-            EXPECT_EQ(spec ? spec->name : "", c.names[static_cast<size_t>(position - 1)])
+            const ArgumentRow* argument = argumentAt(*list, position, c.count);
+            EXPECT_EQ(argument ? argument->name : "", c.names[static_cast<size_t>(position - 1)])
                 << position;
         }
     }
