@@ -7,6 +7,7 @@
 #include "support/GameFolder.h"
 #include "tools/PngFixture.h"
 #include "tools/ZempackRun.h"
+#include "zempack/ArchiveWriter.h"
 #include "zempack/ImageEntry.h"
 
 namespace {
@@ -101,6 +102,31 @@ TEST(Zempack, RefusesLongAndDuplicateNames) {
     EXPECT_EQ(duplicate.code, 1);
     EXPECT_NE(duplicate.err.find("\"a.img\""), std::string::npos) << duplicate.err;
     EXPECT_FALSE(dir.exists("dup.dat"));
+}
+
+// Entry names come from an archive that may be hostile: listing, extracting and failing
+// show them with their control characters escaped, never sent to the terminal.
+TEST(Zempack, HostileEntryNamesAreShownEscaped) {
+    TempDir dir;
+    const std::string hostile = "\x1b]0;owned\x07" "a\rb";
+    std::string error;
+    ASSERT_TRUE(writeArchive(dir.path() + "zem.dat", {{hostile, bytesOf("x"), false}}, error))
+        << error;
+
+    const ToolRun listed = zempack({"list", dir.path() + "zem.dat"});
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    EXPECT_NE(listed.out.find("\\033]0;owned\\x07a\\x0db"), std::string::npos) << listed.out;
+
+    const ToolRun extracted =
+        zempack({"extract", dir.path() + "zem.dat", hostile, dir.path() + "out.bin"});
+    ASSERT_EQ(extracted.code, 0) << extracted.err;
+    EXPECT_EQ(extracted.out.find('\x1b'), std::string::npos) << extracted.out;
+    EXPECT_EQ(dir.read("out.bin"), "x");
+
+    const ToolRun missing = zempack({"extract", dir.path() + "zem.dat", hostile + "!"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
 }
 
 TEST(Zempack, UsageAndFailureCodes) {

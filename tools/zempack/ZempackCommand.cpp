@@ -8,6 +8,7 @@
 
 #include "common/BuildInfo.h"
 #include "common/FileReplace.h"
+#include "common/TerminalText.h"
 #include "zempack/ArchiveListing.h"
 #include "zempack/ArchiveWriter.h"
 #include "zempack/PackInputs.h"
@@ -44,12 +45,13 @@ int usage(std::ostream& err) {
 
 // A command line that cannot be run: the reason, then the usage.
 int badCommandLine(std::ostream& err, const std::string& why) {
-    err << "zempack: " << why << "\n";
+    err << "zempack: " << terminalSafe(why) << "\n";
     return usage(err);
 }
 
+// Messages carry entry names from an archive that may be hostile: shown, never obeyed.
 int fail(std::ostream& err, const std::string& message) {
-    err << "zempack: " << message << "\n";
+    err << "zempack: " << terminalSafe(message) << "\n";
     return kFailure;
 }
 
@@ -107,9 +109,13 @@ int list(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                   "compressed");
     out << line;
     for (const ListedEntry& e : entries) {
-        std::snprintf(line, sizeof line, "%-31s %10u %10u %s\n", e.name.c_str(), e.size,
-                      e.storedLength, e.compressed ? "yes" : "no");
-        out << line;
+        // The name is escaped and padded apart from the figures, so that no name, however
+        // long, cuts them off.
+        std::string name = terminalSafe(e.name);
+        if (name.size() < 31) name.resize(31, ' ');
+        std::snprintf(line, sizeof line, " %10u %10u %s\n", e.size, e.storedLength,
+                      e.compressed ? "yes" : "no");
+        out << name << line;
     }
     return kOk;
 }
@@ -129,7 +135,7 @@ int extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!entryContent(archive, e, content, error)) return fail(err, error);
         const std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
         if (!replaceFile(target, bytes)) return fail(err, "cannot write " + target);
-        out << "extracted " << name << " (" << content.size() << " bytes) to " << target << "\n";
+        out << "extracted " << terminalSafe(name) << " (" << content.size() << " bytes) to " << target << "\n";
         return kOk;
     }
     return fail(err, "no entry \"" + name + "\" in " + args[1]);
