@@ -18,6 +18,8 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // A held folder lets its files be read, written and removed, but not itself be moved.
 constexpr DWORD kShareFolder = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// FileDispositionInfoEx (Windows 10), which the headers name only for newer targets.
+constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 constexpr DWORD kFolderAccess =
     FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
@@ -31,6 +33,32 @@ bool isOneName(const std::string& name) {
            name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
+// The path the system has for the open handle, in the long form; empty when it has none.
+std::wstring finalPathOf(HANDLE handle) {
+    constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), kForm);
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length + 1);
+    }
+}
+
+// Whether the handle is the file at `path` itself and was not reached through a link:
+// a reparse point that the open followed after all (as some file systems do) leaves the
+// handle on another path.
+bool isAt(HANDLE handle, const std::wstring& path) {
+    const std::wstring final = finalPathOf(handle);
+    return !final.empty() &&
+           CompareStringOrdinal(final.data(), static_cast<int>(final.size()), path.data(),
+                                static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+}
+
 FolderFile systemFailure(FileKind wanted, DWORD error) {
     const int code = errnoFromWindows(error);
     if (code == ENOENT) return folderFileFailure(wanted, FileFault::Missing);
@@ -38,13 +66,14 @@ FolderFile systemFailure(FileKind wanted, DWORD error) {
 }
 
 // What the open handle is: None with the number of names for the kind wanted, else the
-// refusal. A handle onto anything but a disk file (a console, a pipe) is a device.
-FolderFile classify(HANDLE handle, FileKind wanted) {
+// refusal. A handle onto anything but a disk file (a console, a pipe) is a device; one
+// that is not at `path` (when given) went through a link.
+FolderFile classify(HANDLE handle, FileKind wanted, const std::wstring* path) {
     if (GetFileType(handle) != FILE_TYPE_DISK)
         return folderFileFailure(wanted, FileFault::NotRegular, 0, FileKind::Device);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info)) return systemFailure(wanted, GetLastError());
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || (path && !isAt(handle, *path)))
         return folderFileFailure(wanted, FileFault::Link, 0, FileKind::Link);
     const FileKind type =
         info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::Folder : FileKind::Regular;
@@ -54,13 +83,15 @@ FolderFile classify(HANDLE handle, FileKind wanted) {
     return file;
 }
 
-// Opens `path` and keeps the handle, as a descriptor, when it is the kind wanted.
+// Opens `path` and keeps the handle, as a descriptor, when it is the kind wanted (and,
+// when the open must not follow links, still at `path`).
 FolderFile openChecked(const std::wstring& path, FileKind wanted, DWORD access, DWORD share,
                        DWORD disposition, DWORD flags, int crtFlags) {
     const HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition,
                                       flags | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return systemFailure(wanted, GetLastError());
-    FolderFile file = classify(handle, wanted);
+    const bool noLinks = (flags & FILE_FLAG_OPEN_REPARSE_POINT) != 0;
+    FolderFile file = classify(handle, wanted, noLinks ? &path : nullptr);
     if (file.fault != FileFault::None) {
         CloseHandle(handle);
         return file;
@@ -80,7 +111,7 @@ FolderFile lookAt(const std::wstring& path, FileKind wanted) {
         CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return systemFailure(wanted, GetLastError());
-    FolderFile file = classify(handle, wanted);
+    FolderFile file = classify(handle, wanted, &path);
     CloseHandle(handle);
     return file;
 }
@@ -91,19 +122,9 @@ std::optional<std::wstring> pathInFolder(int folder, const std::string& name) {
     if (handle == INVALID_HANDLE_VALUE || !isOneName(name)) return std::nullopt;
     const std::optional<std::wstring> wideName = wideText(name);
     if (!wideName) return std::nullopt;
-    constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), kForm);
-        if (length == 0) return std::nullopt;
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(length + 1);
-    }
-    if (path.empty() || path.back() != L'\\') path += L'\\';
+    std::wstring path = finalPathOf(handle);
+    if (path.empty()) return std::nullopt;
+    if (path.back() != L'\\') path += L'\\';
     return path + *wideName;
 }
 
@@ -180,7 +201,22 @@ int openPlayerFile(const std::string& path) {
 
 bool removeInFolder(int folder, const std::string& name) {
     const std::optional<std::wstring> path = pathInFolder(folder, name);
-    return path && DeleteFileW(path->c_str());
+    if (!path) return false;
+    // Opened without following a link and never a folder (no backup semantics).
+    const HANDLE handle =
+        CreateFileW(path->c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    // The name goes at once, even while the game still has the file open, as on POSIX;
+    // a system without that way marks the file and its name goes at the last close.
+    FILE_DISPOSITION_INFO_EX atOnce{FILE_DISPOSITION_FLAG_DELETE |
+                                     FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+    FILE_DISPOSITION_INFO atClose{TRUE};
+    const bool removed =
+        SetFileInformationByHandle(handle, kDispositionInfoEx, &atOnce, sizeof atOnce) ||
+        SetFileInformationByHandle(handle, FileDispositionInfo, &atClose, sizeof atClose);
+    CloseHandle(handle);
+    return removed;
 }
 
 bool fileStatus(int fd, FileStatus& status) {
