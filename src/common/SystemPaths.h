@@ -46,3 +46,9 @@ inline std::string utf8Text(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }
+
+// The UTF-8 text of a std::filesystem path with '/' as its separator.
+inline std::string utf8GenericText(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
