@@ -56,29 +56,30 @@ void filterRows(const Surface& surface, const Chunk& chunk, std::vector<uint8_t>
 // One chunk as deflate data and the Adler-32 sum of its bytes: the last chunk finished,
 // every other one ended with an empty stored block so that the next starts on a byte
 // boundary. zlib sums the bytes as it reads them when it writes its own wrapper, which
-// is then left out: the two header bytes, and the last chunk's four-byte sum.
-bool packChunk(const uint8_t* data, size_t size, bool last, Chunk& chunk) {
+// is then left out: the two header bytes, and the last chunk's four-byte sum. `scratch`
+// is the thread's output buffer, kept from chunk to chunk.
+bool packChunk(const uint8_t* data, size_t size, bool last, std::vector<uint8_t>& scratch,
+               Chunk& chunk) {
     const int strategy = choosePacking(data, size) == ChunkPacking::Frequencies
                              ? Z_HUFFMAN_ONLY
                              : Z_DEFAULT_STRATEGY;
     z_stream stream{};
     if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, strategy) != Z_OK) return false;
     // Room for zlib's bound and the flush's empty block: one call finishes the chunk.
-    std::string& packed = chunk.packed;
-    packed.resize(deflateBound(&stream, static_cast<uLong>(size)) + 16);
+    const size_t room = deflateBound(&stream, static_cast<uLong>(size)) + 16;
+    if (scratch.size() < room) scratch.resize(room);
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = static_cast<uInt>(size);
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
+    stream.next_out = scratch.data();
+    stream.avail_out = static_cast<uInt>(room);
     const int result = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
     const bool ok = last ? result == Z_STREAM_END : result == Z_OK && stream.avail_in == 0;
-    const size_t written = packed.size() - stream.avail_out;
+    const size_t written = room - stream.avail_out;
     const size_t trailer = last ? 4 : 0;
     chunk.adler = stream.adler;
     deflateEnd(&stream);
     if (!ok || written < 2 + trailer) return false;
-    packed.resize(written - trailer);
-    packed.erase(0, 2);
+    chunk.packed.assign(reinterpret_cast<const char*>(scratch.data()) + 2, written - 2 - trailer);
     return true;
 }
 
@@ -91,12 +92,13 @@ class ChunkWork {
     void run() {
         try {
             const size_t rowBytes = static_cast<size_t>(surface_.width) * 3;
-            std::vector<uint8_t> filtered, above(rowBytes), current(rowBytes);
+            std::vector<uint8_t> filtered, above(rowBytes), current(rowBytes), scratch;
             for (size_t i = next_++; i < chunks_.size() && !failed_; i = next_++) {
                 Chunk& chunk = chunks_[i];
                 filterRows(surface_, chunk, filtered, above, current);
                 chunk.filteredSize = filtered.size();
-                if (!packChunk(filtered.data(), filtered.size(), i + 1 == chunks_.size(), chunk))
+                if (!packChunk(filtered.data(), filtered.size(), i + 1 == chunks_.size(), scratch,
+                               chunk))
                     failed_ = true;
             }
         } catch (const std::bad_alloc&) {
