@@ -8,7 +8,7 @@
 #   packaging/linux_sdl.sh [CACHE_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-. "$root/scripts/lib/packages.sh"
+. "$root/scripts/lib/packages.sh"  # (debian-sources.sh needs it)
 . "$root/scripts/lib/debian-sources.sh"
 who=packaging/linux_sdl.sh
 
@@ -17,14 +17,9 @@ mkdir -p "$cache"
 cache="$(cd "$cache" && pwd)"
 [ -f "$cache/libSDL2-2.0.so.0" ] && exit 0
 
-# The headers of every library Debian's SDL2 is built with (SDL finds their sonames from
-# them), and the tools that unpack a source package.
-install_packages "$who" dpkg-dev make pkg-config libasound2-dev libdbus-1-dev libdecor-0-dev \
-    libdrm-dev libegl-dev libgbm-dev libgl-dev libgles-dev libibus-1.0-dev libpipewire-0.3-dev \
-    libpulse-dev libsamplerate0-dev libsndio-dev libudev-dev libvulkan-dev libwayland-dev \
-    libx11-dev libxcursor-dev libxext-dev libxfixes-dev libxi-dev libxinerama-dev \
-    libxkbcommon-dev libxrandr-dev libxss-dev libxt-dev libxv-dev libxxf86vm-dev \
-    wayland-protocols
+# The headers of every library Debian's SDL2 is built with, and the tools that unpack a
+# source package.
+"$root/scripts/setup"
 enable_source_lines "$who"
 
 src="$cache/src"
