@@ -1,4 +1,5 @@
-// Writes the PNG chunks by hand around a stream deflated elsewhere; zlib gives the CRC.
+// Writes the PNG chunks by hand around an image-data stream deflated elsewhere
+// (PngDeflate.cpp); zlib computes each chunk's CRC.
 #include "raster/PngContainer.h"
 
 #include <zlib.h>

@@ -53,6 +53,22 @@ void filterRows(const Surface& surface, const Chunk& chunk, std::vector<uint8_t>
     }
 }
 
+// How a chunk is packed: searched for repeats at zlib's fastest level, or by byte
+// frequencies alone (for rows of noise, where a search finds nothing and costs most).
+enum class ChunkPacking { Repeats, Frequencies };
+
+ChunkPacking choosePacking(const uint8_t* data, size_t size) {
+    // A search pays where bytes repeat. Filtered rows of a flat or drawn screen are mostly
+    // zeros and short repeats; rows of noise have neither. Counting, over a sample of
+    // the chunk, the bytes equal to the one three before (the same channel of the pixel
+    // to the left) tells the two apart at a tiny fraction of a search's cost.
+    const size_t sample = std::min(size, size_t{1} << 14);
+    if (sample < 64) return ChunkPacking::Repeats;
+    size_t repeats = 0;
+    for (size_t i = 3; i < sample; ++i) repeats += data[i] == data[i - 3];
+    return repeats * 8 < sample ? ChunkPacking::Frequencies : ChunkPacking::Repeats;
+}
+
 // One chunk as deflate data and the Adler-32 sum of its bytes: the last chunk finished,
 // every other one ended with an empty stored block so that the next starts on a byte
 // boundary. zlib sums the bytes as it reads them when it writes its own wrapper, which
@@ -139,18 +155,6 @@ void widenRow(const uint16_t* in, int width, uint8_t* out) {
         out[3 * x + 1] = c.green;
         out[3 * x + 2] = c.blue;
     }
-}
-
-ChunkPacking choosePacking(const uint8_t* data, size_t size) {
-    // A search pays where bytes repeat. Filtered rows of a flat or drawn screen are mostly
-    // zeros and short repeats; rows of noise have neither. Counting, over a sample of
-    // the chunk, the bytes equal to the one three before (the same channel of the pixel
-    // to the left) tells the two apart at a tiny fraction of a search's cost.
-    const size_t sample = std::min(size, size_t{1} << 14);
-    if (sample < 64) return ChunkPacking::Repeats;
-    size_t repeats = 0;
-    for (size_t i = 3; i < sample; ++i) repeats += data[i] == data[i - 3];
-    return repeats * 8 < sample ? ChunkPacking::Frequencies : ChunkPacking::Repeats;
 }
 
 bool deflateRows(const Surface& surface, std::string& out, unsigned threads) {

@@ -11,14 +11,7 @@ struct Surface;
 // One row of RGB565 pixels as 8-bit RGB, each channel widened by bit replication.
 void widenRow(const uint16_t* in, int width, uint8_t* out);
 
-// How a chunk is packed: searched for repeats at zlib's fastest level, or by byte
-// frequencies alone (for rows of noise, where a search finds nothing and costs most).
-enum class ChunkPacking { Repeats, Frequencies };
-
 // The picture's up-filtered rows as one zlib stream, appended to `out`; false when
 // memory runs out. `threads` 0 means as many as the machine has (up to a few); any
 // count gives the same bytes.
 bool deflateRows(const Surface& surface, std::string& out, unsigned threads = 0);
-
-// The packing deflateRows chooses for one chunk of filtered rows.
-ChunkPacking choosePacking(const uint8_t* data, size_t size);
