@@ -6,10 +6,24 @@ set(ZEM_PLAYERS_DIR ${CMAKE_BINARY_DIR}/players)
 set(ZEM_WEB_PLAYER_DIR ${CMAKE_SOURCE_DIR}/build-web/wasm CACHE PATH
     "The web build whose zem.js and zem.wasm the web player takes")
 
+# The SDL2 that opens display and sound libraries only when a driver starts
+# (packaging/linux_sdl.sh); without it the player carries this machine's SDL2 and every
+# library that one needs at start.
+set(ZEM_LINUX_SDL_DIR ${CMAKE_SOURCE_DIR}/build-linux/sdl CACHE PATH
+    "The SDL2 build the Linux player takes its libSDL2-2.0.so.0 from")
+
 set(ZEM_PLAYER_OUTPUTS "")
 if(ZEM_LAZY_LIBRARIES)
     string(REGEX MATCHALL ":[^,]+" playerSonames "${ZEM_LAZY_LIBRARIES}")
     list(TRANSFORM playerSonames REPLACE "^:" "")
+    set(playerSdl ${ZEM_LINUX_SDL_DIR}/libSDL2-2.0.so.0)
+    if(EXISTS ${playerSdl})
+        list(PREPEND playerSonames ${playerSdl})
+    else()
+        message(STATUS "The Linux player carries this machine's SDL2 and all it loads; "
+            "packaging/linux_sdl.sh builds the one that keeps the download small")
+        set(playerSdl "")
+    endif()
     # The Lua interpreter and its socket library are linked in: their licences go along.
     set(playerStatic "")
     foreach(archive ${LUA_STATIC_LIB} ${LUASOCKET_STATIC_LIB})
@@ -21,6 +35,7 @@ if(ZEM_LAZY_LIBRARIES)
         COMMAND ${CMAKE_SOURCE_DIR}/packaging/linux_player.sh ${ZEM_PLAYERS_DIR}/linux-x86_64
             $<TARGET_FILE:zem> ${CMAKE_BINARY_DIR}/zem.png ${playerSonames} ${playerStatic}
         DEPENDS zem ${CMAKE_BINARY_DIR}/zem.png ${CMAKE_SOURCE_DIR}/packaging/linux_player.sh
+            ${playerSdl}
         VERBATIM)
     list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/linux-x86_64/lib/zem)
 endif()

@@ -3,8 +3,10 @@
 # lib/zem, every library it needs (at start or loaded on first use) that a minimal
 # Debian or Ubuntu system lacks, found by soname, under lib/, the licence of each
 # library's package (and of the ones linked into the runtime) under licenses/, and the
-# icon. The folder is made beside OUT_DIR and moved into place whole.
-# usage: linux_player.sh OUT_DIR RUNTIME ICON [SONAME | STATIC_ARCHIVE]...
+# icon. The folder is made beside OUT_DIR and moved into place whole. A LIBRARY given as
+# a path is taken in place of this machine's library of its name, with the licence in
+# the `copyright` file beside it (packaging/linux_sdl.sh builds such an SDL2).
+# usage: linux_player.sh OUT_DIR RUNTIME ICON [SONAME | STATIC_ARCHIVE | LIBRARY]...
 set -euo pipefail
 out="$1" runtime="$2" icon="$3"
 shift 3
@@ -56,20 +58,22 @@ copy_licences() {
 }
 
 declare -A found=()
+place() {  # place NAME PATH: the library at PATH goes into the bundle as NAME
+    found[$1]="$2"
+    cp -L "$2" "$work/lib/$1"
+    chmod 644 "$work/lib/$1"
+}
 add_library() {
     local name="$1" path="$2"
     [[ "$base" == *" $name "* ]] && return 0
     [ -n "${found[$name]:-}" ] && return 0
     [ -f "$path" ] || fail "$name resolves to nothing"
-    found[$name]="$path"
-    cp -L "$path" "$work/lib/$name"
-    chmod 644 "$work/lib/$name"
+    place "$name" "$path"
     licence "$path"
 }
-# A library and every library below it, as the loader of this machine finds them.
-add_with_dependencies() {
+# Every library below a library, as the loader of this machine finds them.
+add_dependencies() {
     local path="$1"
-    add_library "$(basename "$path")" "$path"
     while read -r name arrow target _; do
         [ "$arrow" = "=>" ] || continue
         [ "$target" != "not" ] || fail "$path needs $name, which this machine lacks"
@@ -77,20 +81,33 @@ add_with_dependencies() {
     done < <(ldd "$path")
 }
 
+# A library built for the player: it and what it needs at start, its licence beside it.
+add_built_library() {
+    local name
+    name="$(basename "$1")"
+    [ -f "$(dirname "$1")/copyright" ] || fail "$1 has no copyright file beside it"
+    place "$name" "$1"
+    cp "$(dirname "$1")/copyright" "$work/licenses/${name%%.so*}.copyright"
+    add_dependencies "$1"
+}
+
 sonames=()
 while read -r name; do sonames+=("$name"); done < <(readelf -d "$runtime" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 for word in "$@"; do
     case "$word" in
     *.a) licence "$word" ;;  # Linked into the runtime: only its licence goes along.
+    */*) add_built_library "$word" ;;
     *) sonames+=("$word") ;;
     esac
 done
 for soname in "${sonames[@]}"; do
     [[ "$base" == *" $soname "* ]] && continue
+    [ -n "${found[$soname]:-}" ] && continue
     # (awk reads to the end: leaving early would kill ldconfig with SIGPIPE.)
     path="$(ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ && !p { p = $NF } END { print p }')"
     [ -n "$path" ] || fail "this machine has no $soname"
-    add_with_dependencies "$path"
+    add_library "$soname" "$path"
+    add_dependencies "$path"
 done
 
 copy_licences

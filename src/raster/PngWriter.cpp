@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
-#include "common/Colour.h"
 #include "common/FileReplace.h"
+#include "raster/PngContainer.h"
+#include "raster/PngDeflate.h"
 #include "raster/Surface.h"
 
 namespace {
@@ -37,19 +39,10 @@ void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// One row of RGB565 pixels as 8-bit RGB, each channel widened by bit replication.
-void widenRow(const uint16_t* in, int width, uint8_t* out) {
-    for (int x = 0; x < width; ++x) {
-        const Rgb8 c = unpackColour(in[x]);
-        out[3 * x] = c.red;
-        out[3 * x + 1] = c.green;
-        out[3 * x + 2] = c.blue;
-    }
-}
-
-// Encodes the surface a row at a time; kept free of C++ objects with destructors
-// because libpng reports errors with longjmp. `row` holds one widened row.
-bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row, PngEffort effort) {
+// Encodes the surface a row at a time with libpng's default settings; kept free of C++
+// objects with destructors because libpng reports errors with longjmp. `row` holds one
+// widened row.
+bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -61,14 +54,6 @@ bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row, PngEffort 
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
                  static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // One filter (each byte less the one above) and zlib's fastest level: trying every
-    // filter on every row and searching matches at the default level took seconds for a
-    // big screen, for files a few tenths smaller. A screen drawn in flat areas and
-    // repeated rows still packs well.
-    if (effort == PngEffort::Fast) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_level(png, 1);
-    }
     png_write_info(png, info);
     for (int y = 0; y < surface.height; ++y) {
         widenRow(surface.row(y), surface.width, row);
@@ -81,9 +66,25 @@ bool writeRows(PngBuffer* out, const Surface& surface, png_bytep row, PngEffort 
 }  // namespace
 
 bool encodePng(const Surface& surface, std::string& bytes, PngEffort effort) {
+    if (effort == PngEffort::Fast) {
+        // One filter (each byte less the one above), zlib's fastest level and chunks
+        // packed in parallel: trying every filter on every row and searching matches at
+        // the default level took seconds for a big screen, for files a few tenths
+        // smaller. A screen drawn in flat areas and repeated rows still packs well.
+        try {
+            std::string stream;
+            if (!deflateRows(surface, stream)) return false;
+            bytes.clear();
+            appendPngFile(static_cast<uint32_t>(surface.width),
+                          static_cast<uint32_t>(surface.height), stream, bytes);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     PngBuffer out;
-    const bool ok = writeRows(&out, surface, row.data(), effort);
+    const bool ok = writeRows(&out, surface, row.data());
     if (ok) bytes.assign(reinterpret_cast<const char*>(out.data), out.size);
     std::free(out.data);
     return ok;
