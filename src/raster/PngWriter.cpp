@@ -1,5 +1,6 @@
-// PNG output through libpng into a memory buffer, a row widened at a time, with one
-// filter and the fastest compression so that a big screen is written at once.
+// PNG output: screenshots through the chunked deflate (PngDeflate.cpp) in a container
+// written directly (PngContainer.cpp); libpng with its default settings for the Small
+// effort, kept to measure against.
 #include "raster/PngWriter.h"
 
 #include <png.h>
