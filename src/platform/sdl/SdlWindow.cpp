@@ -5,13 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "common/Clock.h"
 #include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "input/KeyTable.h"
+#include "platform/sdl/RefreshPacing.h"
 #include "platform/sdl/RendererPresenter.h"
 #include "platform/sdl/ScreenshotFile.h"
 #include "platform/sdl/SurfacePresenter.h"
@@ -103,35 +103,23 @@ bool SdlWindow::startPresenter(int width, int height) {
 void SdlWindow::frameRateSet(double framesPerSecond) {
     pacedPeriodMs_ = 0;
     if (!options_.vsync || !presenter_ || framesPerSecond <= 0) return;
-    if (softwarePresent_) {
-        tellUser(
-            "--vsync is ignored: the picture is drawn without the GPU, which cannot wait "
-            "for the display (--present gpu can)");
-        return;
-    }
-    SDL_DisplayMode mode;
+    SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
-        tellUser("--vsync is ignored: the display does not tell its refresh rate");
-        return;
-    }
-    if (std::abs(mode.refresh_rate - framesPerSecond) > 0.05 * framesPerSecond) {
-        tellUser(
-            "--vsync is ignored: the display refreshes at %d Hz, not within 5 %% of the "
-            "game's %.1f frames a second",
-            mode.refresh_rate, framesPerSecond);
-        return;
-    }
-    if (!presenter_->waitForRefresh()) {
-        tellUser("--vsync is ignored: the renderer cannot wait for the display's refresh");
+    if (softwarePresent_ || display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        mode.refresh_rate = 0;
+    std::string refusal =
+        refreshPacingRefusal(mode.refresh_rate, framesPerSecond, softwarePresent_);
+    if (refusal.empty() && !presenter_->waitForRefresh())
+        refusal = "--vsync is ignored: the renderer cannot wait for the display's refresh";
+    if (!refusal.empty()) {
+        tellUser("%s", refusal.c_str());
         return;
     }
     pacedPeriodMs_ = static_cast<uint32_t>(1000.0 / framesPerSecond);
 }
 
 uint32_t SdlWindow::frameWaitEnd(uint32_t dueMs) const {
-    if (pacedPeriodMs_ == 0) return dueMs;
-    return dueMs - std::max<uint32_t>(1, pacedPeriodMs_ / 10);
+    return pacedPeriodMs_ == 0 ? dueMs : pacedWaitEnd(dueMs, pacedPeriodMs_);
 }
 
 bool SdlWindow::waitForInput(uint32_t dueMs) {

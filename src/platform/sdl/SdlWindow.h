@@ -50,9 +50,8 @@ class SdlWindow : public Window {
     // event is waiting to be read before then. False at once where the wait could not end
     // early without polling (a joystick attached, a video driver without a real wait).
     bool waitForInput(uint32_t dueMs);
-    // When the wait after a frame due at `dueMs` ends: then, or, while the display paces
-    // the frames, a tenth of a frame before it, so that the present after the next frame
-    // still catches the refresh after the one it waited for.
+    // When the wait after a frame due at `dueMs` ends: then, or a little before while the
+    // display paces the frames (pacedWaitEnd).
     uint32_t frameWaitEnd(uint32_t dueMs) const;
     // Whether the picture is drawn by the runtime's own scaler (false: SDL's renderer).
     bool presentsInSoftware() const { return softwarePresent_; }
