@@ -91,14 +91,8 @@ struct PresentBody {
         int x = 0;
         for (; x + kLanes <= count; x += kLanes) {
             const H v = load(source + x);
-            const H r = v >> 11;
-            const H g = (v >> 5) & 63;
-            const H b = v & 31;
-            const H r8 = (r << 3) + ((r * 29) >> 7);
-            const H g8 = (g << 2) + ((g * 21 + 16) >> 9);
-            const H b8 = (b << 3) + ((b * 29) >> 7);
-            const H low = (g8 << 8) | b8;
-            const H high = r8 | 0xFF00;
+            const H low = (spreadSix<H>((v >> 5) & 63) << 8) | spreadFive<H>(v & 31);
+            const H high = spreadFive<H>(v >> 11) | 0xFF00;
             uint32_t* out = destination + static_cast<ptrdiff_t>(x) * repeat;
             put(out, interleave<0>(low, high, NarrowLanes{}), repeat);
             put(out + kWide * repeat, interleave<1>(low, high, NarrowLanes{}), repeat);

@@ -8,19 +8,33 @@
 
 namespace raster::detail {
 
-// One pixel widened: each channel spread over eight bits the way the renderer's texture
-// upload spreads it (red and blue v * 255 / 31 rounded down; green nearly v * 255 / 63,
-// reaching 254 at the top), so both ways of presenting show the same colours. The pad
-// byte is 0xFF, so that a window image with an alpha channel stays opaque.
-inline uint32_t widenPixel(uint16_t pixel) {
-    const uint32_t r = pixel >> 11;
-    const uint32_t g = (pixel >> 5) & 63;
-    const uint32_t b = pixel & 31;
-    const uint32_t r8 = (r << 3) + ((r * 29) >> 7);
-    const uint32_t g8 = (g << 2) + ((g * 21 + 16) >> 9);
-    const uint32_t b8 = (b << 3) + ((b * 29) >> 7);
-    return 0xFF000000u | (r8 << 16) | (g8 << 8) | b8;
+// Internal linkage: the kernel files built for wider processors use these too, and their
+// copies must never stand in for the baseline's.
+namespace {
+
+// A 5-bit and a 6-bit channel spread over eight bits the way the renderer's texture upload
+// spreads them (v * 255 / 31 rounded down; nearly v * 255 / 63, reaching 254 at the top),
+// so that both ways of presenting show the same colours. On plain integers and on
+// vectors of 16-bit lanes alike: no step needs more than 16 bits.
+template <class T>
+T spreadFive(T v) {
+    return (v << 3) + ((v * 29) >> 7);
 }
+template <class T>
+T spreadSix(T v) {
+    return (v << 2) + ((v * 21 + 16) >> 9);
+}
+
+// One pixel widened. The pad byte is 0xFF, so that a window image with an alpha channel
+// stays opaque.
+inline uint32_t widenPixel(uint16_t pixel) {
+    const uint32_t r = spreadFive<uint32_t>(pixel >> 11);
+    const uint32_t g = spreadSix<uint32_t>((pixel >> 5) & 63);
+    const uint32_t b = spreadFive<uint32_t>(pixel & 31);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
 
 struct PresentKernels {
     // `count` pixels of `source` widened into `destination`, each `repeat` (>= 1) times
