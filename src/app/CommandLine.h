@@ -26,16 +26,18 @@ struct CommandLine {
     std::string watchDir;    // Repacked into GAME_DIR and restarted when it changes.
     int scale = 0;           // The window's start scale; 0: the largest that fits.
     bool fullscreen = false;
-    PresentPath present = PresentPath::kAuto;  // --present software|gpu
-    bool vsync = false;                        // Frames paced by the display's refresh.
-    bool f12Screenshots = false;               // --screenshot-key f12
-    bool unsafeLua = false;                    // The standard Lua library without the sandbox.
-    bool noNetwork = false;                    // The game's socket library only refuses.
-    bool warn = false;                         // Warn about script calls the functions forgive.
-    bool noOverlay = false;                    // Script errors are not shown over the picture.
-    double frameTimeout = -1;   // Seconds a script call may run; 0: no limit; -1: default.
-    unsigned memoryMiB = 1024;  // What the game's Lua state may hold.
-    std::string gameDir;        // Empty: the executable's folder.
+    // --present software|gpu, and --vsync: frames paced by the display's refresh.
+    PresentPath present = PresentPath::kAuto;
+    bool vsync = false;
+
+    bool f12Screenshots = false;  // --screenshot-key f12
+    bool unsafeLua = false;       // The standard Lua library without the sandbox.
+    bool noNetwork = false;       // The game's socket library only refuses.
+    bool warn = false;            // Warn about script calls the functions forgive.
+    bool noOverlay = false;       // Script errors are not shown over the picture.
+    double frameTimeout = -1;     // Seconds a script call may run; 0: no limit; -1: default.
+    unsigned memoryMiB = 1024;    // What the game's Lua state may hold.
+    std::string gameDir;          // Empty: the executable's folder.
 };
 
 // Parses the arguments (without the program name); on failure returns false and sets
