@@ -4,15 +4,18 @@
 // present whose picture shows it. The loop as built (read input, run the script,
 // present, then wait) is measured beside its peer in the same run: the same loop showing
 // each picture only once the frame's wait is over (waiting out the frame, then
-// presenting).
+// presenting). Then the same in a real window (WindowPressToPixel.cpp).
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LatencyGame.h"
 #include "common/Clock.h"
 #include "game/RuntimeApp.h"
 #include "storage/ExecutableDir.h"
@@ -22,15 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kKey = 65;
-
-const char* const kGame = R"(
-    local white = false
-    function onbuttondown(k) white = not white end
-    function onmainloop()
-        local v = white and 255 or 0
-        fillrect(0, 0, 8, 8, v, v, v)
-    end
-)";
 
 // Presses a key at a random moment between frames and stamps when its picture is shown.
 // With `showAfterWait` a picture is shown only when the next step begins, once the wait
@@ -111,12 +105,7 @@ class PressedGame : public RuntimeApp {
 };
 
 double meanFrames(int fps, bool showAfterWait, int presses) {
-    const std::string ini = "[startup]\nwindowswidth=8\nwindowsheight=8\nfps=" +
-                            std::to_string(fps) + "\n";
-    FILE* settings = std::fopen((executableDirectory() + "zem.ini").c_str(), "w");
-    if (!settings) return -1;
-    std::fputs(ini.c_str(), settings);
-    std::fclose(settings);
+    if (!writeLatencySettings(fps)) return -1;
     PressingWindow window(showAfterWait, presses, static_cast<uint16_t>(1000 / fps));
     PressedGame game(window);
     game.run(window);
@@ -126,29 +115,55 @@ double meanFrames(int fps, bool showAfterWait, int presses) {
 }
 }  // namespace
 
+bool writeLatencySettings(int fps) {
+    const std::string ini =
+        "[startup]\nwindowswidth=8\nwindowsheight=8\nfps=" + std::to_string(fps) + "\n";
+    FILE* settings = std::fopen((executableDirectory() + "zem.ini").c_str(), "w");
+    if (!settings) return false;
+    std::fputs(ini.c_str(), settings);
+    return std::fclose(settings) == 0;
+}
+
 int main(int argc, char** argv) {
-    const int presses = argc > 1 ? std::atoi(argv[1]) : 60;
+    // --window N: only the real-window half (the bench runs itself so under xvfb-run).
+    const bool windowOnly = argc > 1 && std::strcmp(argv[1], "--window") == 0;
+    const int presses = argc > 1 + windowOnly ? std::atoi(argv[1 + windowOnly]) : 60;
     std::string pattern = (fs::temp_directory_path() / "zem-latency-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const std::string folder = pattern + "/";
     std::string error;
-    const std::string script(kGame);
-    if (!writeArchive(folder + "zem.dat",
-                      {ArchiveInput{"main.zem", std::vector<uint8_t>(script.begin(), script.end()),
-                                    false}},
-                      error)) {
+    const std::string script(kLatencyGame);
+    if (!writeArchive(
+            folder + "zem.dat",
+            {ArchiveInput{"main.zem", std::vector<uint8_t>(script.begin(), script.end()), false}},
+            error)) {
         std::fprintf(stderr, "bench_latency: %s\n", error.c_str());
         return 1;
     }
     setExecutableDirectory(folder);
-    std::printf("press to pixel, mean frames over %d presses (system clock, no display)\n",
-                presses);
-    std::printf("%6s  %18s  %18s\n", "fps", "present, then wait", "wait, then present");
-    for (const int fps : {60, 30}) {
-        const double built = meanFrames(fps, false, presses);
-        const double peer = meanFrames(fps, true, presses);
-        std::printf("%6d  %18.2f  %18.2f\n", fps, built, peer);
+    if (!windowOnly) {
+        std::printf("press to pixel, mean frames over %d presses (system clock, no display)\n",
+                    presses);
+        std::printf("%6s  %18s  %18s\n", "fps", "present, then wait", "wait, then present");
+        for (const int fps : {60, 30}) {
+            const double built = meanFrames(fps, false, presses);
+            const double peer = meanFrames(fps, true, presses);
+            std::printf("%6d  %18.2f  %18.2f\n", fps, built, peer);
+        }
+        std::fflush(stdout);
+    }
+    int status = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+        status = windowPressToPixel(presses) ? 0 : 1;
+    } else if (!windowOnly) {
+        const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' '" +
+                                    fs::read_symlink("/proc/self/exe").string() + "' --window " +
+                                    std::to_string(presses);
+        if (std::system(command.c_str()) != 0)
+            std::printf(
+                "no real window measured (no DISPLAY, and xvfb-run failed or is missing)\n");
     }
     fs::remove_all(pattern);
-    return 0;
+    return status;
 }

@@ -118,6 +118,16 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.scale = static_cast<int>(scale);
+        } else if (a == "--present") {
+            std::string path;
+            if (!value(path)) return false;
+            if (path != "software" && path != "gpu") {
+                error = "--present needs software or gpu, not '" + path + "'";
+                return false;
+            }
+            out.present = path == "gpu" ? PresentPath::kGpu : PresentPath::kSoftware;
+        } else if (a == "--vsync") {
+            out.vsync = true;
         } else if (a == "--screenshot-key") {
             std::string key;
             if (!value(key)) return false;
@@ -233,6 +243,8 @@ int runOnPlatform(const CommandLine& cl, EventScript events, InputRecorder& reco
     SdlWindowOptions windowOptions;
     windowOptions.scale = cl.scale;
     windowOptions.fullscreen = cl.fullscreen;
+    windowOptions.present = cl.present;
+    windowOptions.vsync = cl.vsync;
     windowOptions.f12Screenshots = cl.f12Screenshots;
     windowOptions.screenshotFolder = dataDirectory() + "screenshots/";
     SdlPlatform platform(windowOptions);

@@ -1,6 +1,7 @@
 // The command line of the runtime and the whole run it describes:
 // zem [--headless] [--frames N] [--events FILE] [--log[=trace]] [--screenshot FILE.png]
 //     [--audio-out FILE.wav] [--record FILE] [--watch SRC_DIR] [--scale N] [--fullscreen]
+//     [--present software|gpu] [--vsync]
 //     [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua] [--no-network] [--warn]
 //     [--frame-timeout SECONDS] [--memory MIB] [GAME_DIR], or
 //     zem --help | -h | --version
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "platform/sdl/PresentChoice.h"
 
 struct CommandLine {
     bool headless = false;
@@ -23,6 +26,10 @@ struct CommandLine {
     std::string watchDir;    // Repacked into GAME_DIR and restarted when it changes.
     int scale = 0;           // The window's start scale; 0: the largest that fits.
     bool fullscreen = false;
+    // --present software|gpu, and --vsync: frames paced by the display's refresh.
+    PresentPath present = PresentPath::kAuto;
+    bool vsync = false;
+
     bool f12Screenshots = false;  // --screenshot-key f12
     bool unsafeLua = false;       // The standard Lua library without the sandbox.
     bool noNetwork = false;       // The game's socket library only refuses.

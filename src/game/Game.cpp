@@ -56,11 +56,7 @@ StepResult Game::step() {
         if (endAfterWait_) shutdown();
         if (!running_) return {};
     }
-    window_->pollEvents([this](const InputEvent& event) {
-        // Window input arrives before the frame that comes next.
-        if (running_) dispatch(frameNumber_ + 1, event);
-    });
-    if (!running_ || stopAsked()) return {};
+    if (!readInput()) return {};
     if (!window_->isActive()) {
         window_->waitEvents();
         return {true, millisecondClock()};
@@ -76,6 +72,15 @@ StepResult Game::step() {
     if (frameLimit_ != 0 && frameNumber_ >= frameLimit_) endAfterWait_ = true;
     frameWaitOwed_ = true;
     return {true, frameTimer_.due()};
+}
+
+bool Game::readInput() {
+    if (!running_ || !window_) return false;
+    window_->pollEvents([this](const InputEvent& event) {
+        // Window input arrives before the frame that comes next.
+        if (running_) dispatch(frameNumber_ + 1, event);
+    });
+    return running_ && !stopAsked();
 }
 
 int Game::finish() {

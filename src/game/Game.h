@@ -64,6 +64,9 @@ class Game {
     // is active and presents it; the wait until the next frame is due comes after it.
     int start(Window& window);
     StepResult step();
+    // During the wait after a step: hands the window's pending input to the game at once,
+    // to the frame that comes next, as that step would. False once the game no longer runs.
+    bool readInput();
     int finish();
     // Frame pacing for platforms whose waits end at their display's rate.
     void setCatchUp(bool on) { frameTimer_.setCatchUp(on); }
@@ -79,7 +82,10 @@ class Game {
     // Shows the back buffer.
     void present();
     // The frames' rate; the first frame's period starts now.
-    void setFrameRate(int fps) { frameTimer_.setRate(fps); }
+    void setFrameRate(int fps) {
+        frameTimer_.setRate(fps);
+        if (window_) window_->frameRateSet(1000.0 / frameTimer_.period());
+    }
     // The run ends once this frame's wait is over (as a closed window ends it then).
     void endAfterThisFrame() { endAfterWait_ = true; }
     // Text the window shows over every later picture (never drawn into the back buffer).

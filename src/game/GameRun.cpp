@@ -38,7 +38,11 @@ int GameRun::finish(int loopStatus) {
 int runGame(Platform& platform, RunRequest request) {
     GameRun run(platform, std::move(request));
     if (const int status = run.prepare()) return status;
-    const int loopStatus = run.app().run(
-        platform.window(), [&platform](uint32_t dueMs) { platform.waitUntil(dueMs); });
+    RuntimeApp& app = run.app();
+    // Input that comes during a wait is read at once, into the frame it would reach anyway.
+    const int loopStatus = app.run(platform.window(), [&platform, &app](uint32_t dueMs) {
+        while (platform.waitForInput(dueMs) && app.readInput()) {
+        }
+    });
     return run.finish(loopStatus);
 }

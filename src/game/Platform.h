@@ -26,6 +26,13 @@ class Platform {
     // Returns once the active clock reads `dueMs`: the wait after each frame. A
     // platform that steps from its own callbacks never calls it.
     virtual void waitUntil(uint32_t dueMs) { activeClock().sleepUntilMs(dueMs); }
+    // The same wait, ended early where the platform can wait for input as well: true when
+    // input came before `dueMs` (to be read, then waited again), false once the wait is
+    // over.
+    virtual bool waitForInput(uint32_t dueMs) {
+        waitUntil(dueMs);
+        return false;
+    }
     // A new watch over folders; null where the platform has none (or it cannot be had now).
     virtual std::unique_ptr<FolderWatch> watchFolders() { return nullptr; }
     // How programs are run; null where they cannot be.

@@ -27,6 +27,8 @@ class Window {
     virtual bool isActive() = 0;
     virtual void present(const Surface& backBuffer) = 0;
     virtual void destroy() = 0;
+    // The rate the game's frames are paced at, told once the game sets it (after create).
+    virtual void frameRateSet(double /*framesPerSecond*/) {}
     // Why the last create failed, in the window system's words; empty when unknown.
     virtual std::string failureReason() const { return {}; }
 

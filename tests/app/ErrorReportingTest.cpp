@@ -34,6 +34,7 @@ const std::vector<std::string> kUsageLines = {
     "usage: zem [--headless] [--frames N] [--events FILE] [--log[=trace]]",
     "           [--screenshot FILE.png] [--audio-out FILE.wav] [--record FILE]",
     "           [--watch SRC_DIR] [--scale N] [--fullscreen]",
+    "           [--present software|gpu] [--vsync]",
     "           [--screenshot-key printscreen|f12] [--no-overlay] [--unsafe-lua]",
     "           [--no-network] [--warn] [--frame-timeout SECONDS] [--memory MIB]",
     "           [GAME_DIR]",

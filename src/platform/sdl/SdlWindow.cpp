@@ -1,4 +1,5 @@
-// SDL2 window, renderer, letterboxing, window keys and input translation.
+// SDL2 window, its presenter and refresh pacing, window keys, input translation and the
+// wait for input between frames.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -6,10 +7,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Clock.h"
 #include "common/StopRequest.h"
 #include "common/UserMessage.h"
 #include "input/KeyTable.h"
+#include "platform/sdl/RefreshPacing.h"
+#include "platform/sdl/RendererPresenter.h"
 #include "platform/sdl/ScreenshotFile.h"
+#include "platform/sdl/SurfacePresenter.h"
 #include "platform/sdl/WindowIcon.h"
 #include "platform/sdl/WindowScale.h"
 
@@ -60,23 +65,69 @@ bool SdlWindow::create(const std::string& title, int width, int height) {
                                scaledSide(width, scale), scaledSide(height, scale), flags);
     if (!window_) return fail();
     setIcon(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
+    if (!startPresenter(width, height)) return fail();
     shown_ = Surface::create(width, height);
-    if (!texture_) return fail();
     if (!shown_) {
         SDL_SetError("out of memory");
         return fail();
     }
     std::memset(shown_->bytes(), 0, shown_->byteSize());
-    SDL_UpdateTexture(texture_, nullptr, shown_->bytes(), shown_->stride);
+    pacedPeriodMs_ = 0;
+    // Elsewhere SDL's wait for events is a poll every millisecond.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    earlyWake_ = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     quitPosted_ = false;
     SDL_AddEventWatch(watchEvent, this);
     return true;
+}
+
+bool SdlWindow::startPresenter(int width, int height) {
+    PresentPath path = options_.present;
+    if (path == PresentPath::kAuto)
+        path = rendererSurelyOnProcessor() ? PresentPath::kSoftware : PresentPath::kGpu;
+    if (path == PresentPath::kGpu) {
+        presenter_ = RendererPresenter::create(window_, width, height);
+        if (!presenter_) return false;
+        // A renderer that turns out to draw on the processor gives way to the own scaler,
+        // unless it was asked for by name.
+        if (options_.present == PresentPath::kAuto && presenter_->drawsOnProcessor()) {
+            presenter_.reset();
+            path = PresentPath::kSoftware;
+        }
+    }
+    if (path == PresentPath::kSoftware) presenter_ = SurfacePresenter::create(window_);
+    softwarePresent_ = path == PresentPath::kSoftware;
+    return presenter_ != nullptr;
+}
+
+void SdlWindow::frameRateSet(double framesPerSecond) {
+    pacedPeriodMs_ = 0;
+    if (!options_.vsync || !presenter_ || framesPerSecond <= 0) return;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (softwarePresent_ || display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        mode.refresh_rate = 0;
+    std::string refusal =
+        refreshPacingRefusal(mode.refresh_rate, framesPerSecond, softwarePresent_);
+    if (refusal.empty() && !presenter_->waitForRefresh())
+        refusal = "--vsync is ignored: the renderer cannot wait for the display's refresh";
+    if (!refusal.empty()) {
+        tellUser("%s", refusal.c_str());
+        return;
+    }
+    pacedPeriodMs_ = static_cast<uint32_t>(1000.0 / framesPerSecond);
+}
+
+uint32_t SdlWindow::frameWaitEnd(uint32_t dueMs) const {
+    return pacedPeriodMs_ == 0 ? dueMs : pacedWaitEnd(dueMs, pacedPeriodMs_);
+}
+
+bool SdlWindow::waitForInput(uint32_t dueMs) {
+    // With a joystick attached SDL's wait polls every millisecond.
+    if (!window_ || !earlyWake_ || SDL_NumJoysticks() > 0) return false;
+    const int32_t left = static_cast<int32_t>(dueMs - activeClock().nowMs());
+    if (left <= 0) return false;
+    return SDL_WaitEventTimeout(nullptr, left) == 1;
 }
 
 int SdlWindow::watchEvent(void* window, SDL_Event* event) {
@@ -146,6 +197,9 @@ void SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& deliver
     while (window_ && SDL_PollEvent(&e)) {
         InputEvent ev;
         switch (e.type) {
+            case SDL_WINDOWEVENT:
+                if (presenter_) presenter_->windowChanged();
+                break;
             case SDL_QUIT:
                 quitPosted_ = false;
                 ev.kind = InputEvent::Kind::Close;
@@ -214,30 +268,18 @@ bool SdlWindow::isActive() {
 }
 
 void SdlWindow::present(const Surface& backBuffer) {
-    if (!texture_) return;
-    if (backBuffer.width == shown_->width && backBuffer.height == shown_->height)
-        std::memcpy(shown_->bytes(), backBuffer.bytes(), shown_->byteSize());
-    const Surface& shown = pictureToShow(backBuffer);  // With the overlay text, if any.
-    SDL_UpdateTexture(texture_, nullptr, shown.bytes(), shown.stride);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const PictureRect place = fitPicture(w, h, width_, height_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect to = {place.x, place.y, place.width, place.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    SDL_RenderPresent(renderer_);
+    if (!presenter_ || backBuffer.width != shown_->width || backBuffer.height != shown_->height)
+        return;
+    std::memcpy(shown_->bytes(), backBuffer.bytes(), shown_->byteSize());
+    presenter_->show(pictureToShow(backBuffer));  // With the overlay text, if any.
 }
 
 void SdlWindow::destroy() {
     if (window_) SDL_DelEventWatch(watchEvent, this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsStarted_ = false;

@@ -1,7 +1,9 @@
 // The real window on SDL2: resizable, the back buffer letterboxed at the largest whole
-// scale that fits (scaled down below 1×), fullscreen on request or with Alt+Enter; the
-// left mouse button as the stylus, keys and gamepads as virtual-key codes; the screenshot
-// key writes the shown frame. Window keys never reach the game.
+// scale that fits (scaled down below 1×), fullscreen on request or with Alt+Enter, shown
+// through SDL's renderer or the runtime's own scaler (WindowPresenter.h), paced by the
+// display's refresh on request; the left mouse button as the stylus, keys and gamepads as
+// virtual-key codes, waited for between frames; the screenshot key writes the shown frame.
+// Window keys never reach the game.
 #pragma once
 
 #include <atomic>
@@ -12,10 +14,10 @@
 
 #include "game/Window.h"
 #include "platform/sdl/GamepadMap.h"
+#include "platform/sdl/PresentChoice.h"
+#include "platform/sdl/WindowPresenter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct _SDL_GameController;
 
 // How the player asked for the window on the command line.
@@ -24,6 +26,8 @@ struct SdlWindowOptions {
     bool fullscreen = false;
     bool f12Screenshots = false;  // F12 takes screenshots too (PrintScreen always does).
     std::string screenshotFolder = "screenshots/";
+    PresentPath present = PresentPath::kAuto;  // Auto: the own scaler where there is no GPU.
+    bool vsync = false;  // Frames paced by the display when its refresh is near the game's rate.
 };
 
 class SdlWindow : public Window {
@@ -38,13 +42,25 @@ class SdlWindow : public Window {
     void present(const Surface& backBuffer) override;
     void destroy() override;
     std::string failureReason() const override { return failure_; }
+    void frameRateSet(double framesPerSecond) override;
 
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
+    // Waits until `dueMs` on the active clock, or less while input comes: true when an
+    // event is waiting to be read before then. False at once where the wait could not end
+    // early without polling (a joystick attached, a video driver without a real wait).
+    bool waitForInput(uint32_t dueMs);
+    // When the wait after a frame due at `dueMs` ends: then, or a little before while the
+    // display paces the frames (pacedWaitEnd).
+    uint32_t frameWaitEnd(uint32_t dueMs) const;
+    // Whether the picture is drawn by the runtime's own scaler (false: SDL's renderer).
+    bool presentsInSoftware() const { return softwarePresent_; }
 
   private:
     // Notes SDL's reason for the failure, undoes what was made and answers false.
     bool fail();
+    // Makes the presenter the options and the system call for.
+    bool startPresenter(int width, int height);
     void handleKey(bool down, int sym, int modifiers,
                    const std::function<void(const InputEvent&)>& deliver);
     void takeScreenshot();
@@ -53,8 +69,10 @@ class SdlWindow : public Window {
 
     SdlWindowOptions options_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<WindowPresenter> presenter_;
+    bool softwarePresent_ = false;
+    bool earlyWake_ = false;          // The video driver waits for events without polling.
+    uint32_t pacedPeriodMs_ = 0;      // The frame period while the display paces; 0: not paced.
     std::unique_ptr<Surface> shown_;  // A copy of the frame on screen, for screenshots.
     int width_ = 0;                   // The back buffer's size, which stylus positions stay inside.
     int height_ = 0;
