@@ -146,6 +146,25 @@ void runOnThreads(ChunkWork& work, unsigned helpers) {
     work.run();
     for (std::thread& thread : threads) thread.join();
 }
+
+// The Adler-32 of two pieces of data one after the other, from the pieces' own sums and
+// the second one's length. Computed here rather than by zlib's adler32_combine, whose
+// length argument changes type with the way a zlib was built (and the browser's does not
+// match its header).
+uint32_t joinAdler32(uint32_t first, uint32_t second, size_t secondLength) {
+    constexpr uint32_t kBase = 65521;
+    const uint32_t remainder = static_cast<uint32_t>(secondLength % kBase);
+    uint32_t low = first & 0xffff;
+    uint32_t high = static_cast<uint32_t>((static_cast<uint64_t>(remainder) * low) % kBase);
+    low += (second & 0xffff) + kBase - 1;
+    high += ((first >> 16) & 0xffff) + ((second >> 16) & 0xffff) + kBase - remainder;
+    if (low >= kBase) low -= kBase;
+    if (low >= kBase) low -= kBase;
+    if (high >= 2 * kBase) high -= 2 * kBase;
+    if (high >= kBase) high -= kBase;
+    return low | (high << 16);
+}
+
 }  // namespace
 
 void widenRow(const uint16_t* in, int width, uint8_t* out) {
@@ -184,10 +203,11 @@ bool deflateRows(const Surface& surface, std::string& out, unsigned threads) {
         // The zlib header: deflate with a 32 KiB window, marked as the fastest level.
         out.push_back(static_cast<char>(0x78));
         out.push_back(static_cast<char>(0x01));
-        uLong adler = 1;
+        uint32_t adler = 1;
         for (Chunk& chunk : chunks) {
             out += chunk.packed;
-            adler = adler32_combine(adler, chunk.adler, static_cast<z_off_t>(chunk.filteredSize));
+            adler = joinAdler32(static_cast<uint32_t>(adler), static_cast<uint32_t>(chunk.adler),
+                                chunk.filteredSize);
             std::string().swap(chunk.packed);
         }
         appendBigEndian(out, static_cast<uint32_t>(adler));
