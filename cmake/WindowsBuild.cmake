@@ -8,7 +8,9 @@ pkg_check_modules(LZO REQUIRED IMPORTED_TARGET lzo2)
 pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile ogg)
+# Static archives: vorbisfile needs libvorbis after it, as its pkg-config file says only
+# privately.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
