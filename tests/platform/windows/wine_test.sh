@@ -4,7 +4,8 @@
 # gives the native build's screenshot byte for byte and its log lines; a game that saves
 # its settings every frame is killed in the middle of its saves again and again, and
 # each next start reads the file back whole (and so does this script), old or new but
-# never cut; a save that ends normally is read back by the next run.
+# never cut; a save that ends normally is read back by the next run; and a line goes
+# through the loopback network (Winsock).
 # usage: wine_test.sh BUILD_DIR    (exit 77 when it cannot run here, unless
 #        ZEM_WINDOWS_TEST=1 asks for it, as CI does: then that fails)
 set -euo pipefail
@@ -38,6 +39,8 @@ unset DISPLAY WAYLAND_DISPLAY
         rm -rf "$WINEPREFIX"
         "$wine" wineboot --init >"$cache/wineboot.log" 2>&1 ||
             fail "wine could not make its prefix: $(tail -n 5 "$cache/wineboot.log")"
+        # The prefix's registry is written when its wine server ends.
+        "$(dirname "$(readlink -f "$wine")")/wineserver" -w
     fi
 } 9>"$cache/wineprefix.lock"
 
@@ -128,6 +131,8 @@ done
 
 # A run that ends by itself saves, and the next run reads that save.
 play "$saving" saving --headless --frames 3 --log >"$work/ended.log" || fail "saving.exe failed"
+grep -qx "info: socket ping" "$work/ended.log" ||
+    fail "saving.exe's line did not come through the loopback network: $(grep socket "$work/ended.log")"
 saved="$(sed -n 's/^info: saved //p' "$work/ended.log" | tail -n 1)"
 [ -n "$saved" ] || fail "saving.exe saved nothing in 3 frames"
 play "$saving" saving --headless --frames 1 --log >"$work/reloaded.log" || fail "saving.exe failed"
