@@ -15,6 +15,13 @@ foreach(folder IN LISTS ZEM_SHARED_FOLDERS ZEM_PLATFORM_FOLDERS)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
     list(APPEND ZEM_SOURCES ${folder_sources})
 endforeach()
+# A shared file that needs the system's own calls comes as twins, NamePosix.cpp and
+# NameWindows.cpp: the build keeps the one for the system it builds for.
+if(WIN32)
+    list(FILTER ZEM_SOURCES EXCLUDE REGEX "/src/[^/]+/[^/]+Posix\\.cpp$")
+else()
+    list(FILTER ZEM_SOURCES EXCLUDE REGEX "/src/[^/]+/[^/]+Windows\\.cpp$")
+endif()
 # The native executable's entry point and its library loader belong to it alone, not to
 # the core library that the tests and tools link.
 set(ZEM_NATIVE_ENTRY_SOURCES

@@ -1,10 +1,7 @@
-// Replacing a file through an exclusively created temporary file, fsync and rename, over
-// POSIX calls relative to the folder's descriptor so that every step's failure is seen
-// and no link is followed.
+// The parts of replacing a file that every system shares: whole writes, the check that
+// the file already holds the bytes, the temporary file's name, and the public calls.
 #include "common/FileReplace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,10 +11,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/FileReplaceParts.h"
 #include "common/FolderFile.h"
+#include "common/SystemPaths.h"
 
 namespace {
-std::atomic<FileSync> gSync{&fsync};
+std::atomic<FileSync> gSync{&syncFile};
+}  // namespace
+
+FileSync currentFileSync() {
+    return gSync.load();
+}
 
 // Writes everything, retrying short writes and interruptions.
 bool writeAll(int fd, std::string_view bytes) {
@@ -34,8 +38,8 @@ bool writeAll(int fd, std::string_view bytes) {
 // the write, the flush and the rename are spared: zem.ini is written back at every
 // start, mostly unchanged, and a flush costs milliseconds.
 bool holdsBytes(int fd, std::string_view bytes) {
-    struct stat st {};
-    bool same = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == bytes.size();
+    FileStatus status;
+    bool same = fileStatus(fd, status) && status.size == bytes.size();
     char buffer[4096];
     while (same && !bytes.empty()) {
         const ssize_t got = read(fd, buffer, std::min(sizeof buffer, bytes.size()));
@@ -68,50 +72,10 @@ std::string temporaryName(const std::string& name, unsigned attempt) {
     return temporary + ".tmp";
 }
 
-// Creates the temporary file beside the target, exclusively; its name is in `created`.
-int createTemporary(int folder, const std::string& name, std::string& created) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        created = temporaryName(name, attempt);
-        const int fd = openat(folder, created.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Replaces the file with what `write` puts in the temporary file; `known`, when given,
-// is that content, so that a file already holding it is left alone.
-bool replaceWith(int folder, const std::string& name, HardLinks hardLinks,
-                 const std::string_view* known, const ContentWriter& write) {
-    if (name.empty() || name.find('/') != std::string::npos) return false;
-    struct stat old {};
-    const bool replacing = fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    // Only a regular file is replaced, or a name where nothing stands yet.
-    if (!replacing && errno != ENOENT) return false;
-    if (replacing && !S_ISREG(old.st_mode)) return false;
-    if (replacing && hardLinks == HardLinks::Refuse && old.st_nlink > 1) return false;
-    if (replacing && known) {
-        const FolderFile current = openInFolder(folder, name, O_RDONLY);
-        if (current && holdsBytes(current.fd.get(), *known)) return true;
-    }
-    // A file we may not write stays as it is, as it would if it were written in place.
-    if (replacing && faccessat(folder, name.c_str(), W_OK, 0) != 0) return false;
-
-    std::string temporary;
-    const int fd = createTemporary(folder, name, temporary);
-    if (fd < 0) return false;
-    // The new file keeps the permissions of the one it replaces.
-    if (replacing) fchmod(fd, old.st_mode & 07777);
-    bool ok = write(fd) && gSync.load()(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
-    if (!ok) unlinkat(folder, temporary.c_str(), 0);
-    return ok;
-}
-
+namespace {
 // Opens the folder of `path` as named; `name` receives the last component.
 FolderFile folderOf(const std::string& path, std::string& name) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(kPathSeparators);
     const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     return openFolderPath(folderPath);

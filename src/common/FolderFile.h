@@ -1,9 +1,8 @@
 // Opening the files of a game's folders, which are hostile input: each file is opened
-// from its folder's descriptor, never through a symbolic link and never blocking on a
-// FIFO, and it is used only when it is a regular file. POSIX calls only.
+// from its folder's descriptor, never through a link and never blocking on a FIFO or a
+// device, and it is used only when it is a regular file. The same interface on every system.
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -34,6 +33,9 @@ class Descriptor {
 // folder while the runtime moves on to another game folder.
 using SharedFolder = std::shared_ptr<const Descriptor>;
 
+// What stands under a name.
+enum class FileKind : uint8_t { None, Regular, Folder, Link, Fifo, Device, Socket, Other };
+
 // Why a file or folder of a game folder cannot be used.
 enum class FileFault : uint8_t {
     None,
@@ -49,15 +51,16 @@ struct FolderFile {
     Descriptor fd;
     FileFault fault = FileFault::None;
     int error = 0;            // The errno of the failed step, for System.
-    mode_t type = 0;          // The type bits (S_IFMT) of what stands under the name.
-    mode_t wanted = S_IFREG;  // The type asked for: a regular file or a folder.
-    nlink_t links = 0;        // How many names (hard links) the opened file has.
+    FileKind type = FileKind::None;       // What stands under the name.
+    FileKind wanted = FileKind::Regular;  // What was asked for: a regular file or a folder.
+    uint64_t links = 0;                   // How many names (hard links) the opened file has.
     explicit operator bool() const { return fd.valid(); }
 };
 
 // Opens the regular file `name` (one path component) of the open folder `folder` with
-// `flags` (O_RDONLY, or O_WRONLY | O_APPEND with O_CREAT to create it). A link, a FIFO,
-// a device or a socket under the name is not opened at all.
+// `flags` (O_RDONLY, or O_WRONLY | O_APPEND with O_CREAT to create it, O_CREAT | O_EXCL
+// to create it only when nothing has the name). A link, a FIFO, a device or a socket
+// under the name is not opened at all.
 FolderFile openInFolder(int folder, const std::string& name, int flags);
 
 // Looks at what stands under `name` in `folder` without opening it: fault None, with
@@ -71,6 +74,37 @@ FolderFile openSubfolder(int folder, const std::string& name, bool create);
 // Opens a folder the player named, on the command line or through the environment: a
 // link on the way is the player's own, so it is followed.
 FolderFile openFolderPath(const std::string& path);
+
+// Opens the regular file at `path`, never through a link at its last name nor blocking
+// on a FIFO: Missing when nothing has the name.
+FolderFile openFilePath(const std::string& path);
+
+// Opens the file the player named at `path` for reading, following links, whatever
+// kind of file it is; -1 with errno set when it cannot.
+int openPlayerFile(const std::string& path);
+
+// Removes the file `name` (one path component) of the open folder `folder`.
+bool removeInFolder(int folder, const std::string& name);
+
+// What a file is and which version of it: the same device, number and times for the
+// same, unchanged file.
+struct FileStatus {
+    uint64_t device = 0;
+    uint64_t number = 0;  // The file's number on its device (the inode).
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    uint64_t links = 0;
+    bool folder = false;
+};
+bool fileStatus(int fd, FileStatus& status);
+
+// Reads up to `count` bytes at `offset` of the open file, leaving its position alone:
+// the number read, 0 at the end, -1 with errno set when the read fails.
+int64_t readAt(int fd, void* buffer, size_t count, uint64_t offset);
+
+// Flushes what was written to the open file to the disk: 0, or -1 when it cannot.
+int syncFile(int fd);
 
 // Reads the open file from its current position to its end, appending to `bytes`;
 // false when a read fails.

@@ -1,14 +1,14 @@
 // Reading and parsing of events files, and the look-up of a frame's events.
 #include "game/EventScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
+
+#include "common/FolderFile.h"
 
 namespace {
 bool earlierFrame(const ScriptedEvent& a, const ScriptedEvent& b) {
@@ -105,13 +105,13 @@ namespace {
 // `error` set (without the path in front when the fault is in a line).
 bool readEventsFile(const std::string& path, size_t maxBytes, std::string& text,
                     std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openPlayerFile(path);
     if (fd < 0) {
         error = "cannot open events file " + path;
         return false;
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    FileStatus status;
+    if (!fileStatus(fd, status) || status.folder) {
         close(fd);
         error = "events file " + path + " is a folder, not a file";
         return false;

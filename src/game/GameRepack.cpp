@@ -3,20 +3,18 @@
 // the old archive.
 #include "game/GameRepack.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <vector>
 
+#include "common/SystemPaths.h"
+
 std::string archiveToolPath() {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string path(self, static_cast<size_t>(length));
-        path = path.substr(0, path.rfind('/') + 1) + "zempack";
-        if (access(path.c_str(), X_OK) == 0) return path;
+    const std::string self = programFile();
+    const std::string tool = kWindowsFileNames ? "zempack.exe" : "zempack";
+    if (!self.empty()) {
+        const std::string path = self.substr(0, self.rfind('/') + 1) + tool;
+        if (isProgramFile(path)) return path;
     }
-    return "zempack";
+    return tool;
 }
 
 namespace {

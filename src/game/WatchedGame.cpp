@@ -2,16 +2,13 @@
 // folder from the sources: zem.ini read without following a link, the pack by zempack.
 #include "game/WatchedGame.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "common/FileReplace.h"
+#include "common/FolderFile.h"
+#include "common/SystemPaths.h"
 #include "common/UserMessage.h"
 #include "game/GameRepack.h"
 #include "storage/DataFolder.h"
@@ -34,45 +31,34 @@ enum class Read { Done, Missing, Refused };
 // The bytes of a regular file, never through a link at its name, never blocking on a
 // FIFO.
 Read readRegularFile(const std::string& path, std::string& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Refused;
-    struct stat st {};
-    Read result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? Read::Done : Read::Refused;
+    const FolderFile file = openFilePath(path);
+    if (!file) return file.fault == FileFault::Missing ? Read::Missing : Read::Refused;
     bytes.clear();
-    char chunk[4096];
-    for (ssize_t got; result == Read::Done && (got = read(fd, chunk, sizeof chunk)) != 0;) {
-        if (got < 0) {
-            result = Read::Refused;
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    return result;
+    return readAll(file.fd.get(), bytes) ? Read::Done : Read::Refused;
 }
 }  // namespace
 
 std::string watchPlayFolder(const std::string& sourceFolder, std::string& error) {
     std::error_code code;
-    const fs::path source = fs::canonical(sourceFolder, code);
+    const fs::path source = fs::canonical(utf8Path(sourceFolder), code);
     if (code) {
         error = "cannot read the source folder " + sourceFolder;
         return {};
     }
-    const std::string name = source.filename().empty() ? "game" : source.filename().string();
-    const fs::path folder = fs::path(playerFolder("XDG_CACHE_HOME", "/.cache")) / "zem" / "watch" /
-                            (name + "-" + shortHash(source.string()));
+    const std::string name = source.filename().empty() ? "game" : utf8Text(source.filename());
+    const fs::path folder = utf8Path(playerFolder("XDG_CACHE_HOME", "/.cache")) / "zem" / "watch" /
+                            utf8Path(name + "-" + shortHash(utf8Text(source)));
     if (isInside(fs::weakly_canonical(folder, code), source)) {
-        error = "the watch folder " + folder.string() + " would lie inside the source folder " +
+        error = "the watch folder " + utf8Text(folder) + " would lie inside the source folder " +
                 sourceFolder + "; give a GAME_DIR";
         return {};
     }
     fs::create_directories(folder, code);
     if (!fs::is_directory(folder, code)) {
-        error = "cannot make the watch folder " + folder.string();
+        error = "cannot make the watch folder " + utf8Text(folder);
         return {};
     }
-    return withSlash(folder.string());
+    return withSlash(utf8Text(folder));
 }
 
 WatchedGame::WatchedGame(const std::string& sourceFolder, const std::string& gameFolder,

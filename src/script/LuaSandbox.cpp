@@ -5,18 +5,17 @@
 #include "script/LuaSandbox.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "common/FolderFile.h"
+#include "common/SystemPaths.h"
 #include "common/UserMessage.h"
+#include "common/WindowsNames.h"
 #include "script/PrecompiledChunks.h"
 #include "storage/ExecutableDir.h"
 
@@ -38,14 +37,6 @@ GameFileResult failed(int error) {
     return {false, nullptr, error};
 }
 
-// Closes a descriptor when its scope ends (only C++ runs while it lives).
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 constexpr const char* kOutside =
     "outside the game folder, which the sandbox refuses (zem --unsafe-lua allows it)";
 
@@ -63,17 +54,30 @@ bool pathBelowGameFolder(const std::string& path, const std::string& root, std::
     return true;
 }
 
+// The errno for a file of the walk that could not be opened: Missing is ENOENT, a thing
+// of the wrong kind is a folder where a file was wanted, or not a folder on the way.
+int walkError(const FolderFile& file, bool last) {
+    if (file.fault == FileFault::Missing) return ENOENT;
+    if (file.fault == FileFault::System) return file.error;
+    if (!last) return ENOTDIR;
+    return file.type == FileKind::Folder ? EISDIR : EINVAL;
+}
+
 // Reads the regular file `path` below the game folder into `bytes`. Every folder on the
 // way and the file itself are opened without following links, and ".." is refused, so
 // nothing outside the game folder can be reached.
 GameFileResult readGameFile(const std::string& path, std::vector<char>& bytes) {
-    char resolvedRoot[PATH_MAX];
-    if (!realpath(executableDirectory().c_str(), resolvedRoot)) return failed(errno);
+    std::string resolvedRoot;
+    if (!resolvePath(executableDirectory(), resolvedRoot)) return failed(errno);
+    if (kWindowsFileNames && isWindowsSpecialPath(path))
+        return refused(
+            "a drive, server, stream or '\\' path, which the sandbox refuses (zem --unsafe-lua "
+            "allows it)");
     std::string relative;
     if (!pathBelowGameFolder(path, resolvedRoot, relative)) return refused(kOutside);
 
-    Descriptor folder{open(resolvedRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd < 0) return failed(errno);
+    FolderFile folder = openFolderPath(resolvedRoot);
+    if (!folder) return failed(walkError(folder, false));
     size_t start = 0;
     for (;;) {
         const size_t slash = relative.find('/', start);
@@ -84,27 +88,18 @@ GameFileResult readGameFile(const std::string& path, std::vector<char>& bytes) {
             return refused(
                 "a path through '..', which the sandbox refuses (zem --unsafe-lua allows it)");
         if (!last && (part.empty() || part == ".")) continue;
-        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
-        const int fd = openat(folder.fd, part.empty() ? "." : part.c_str(), flags);
-        if (fd < 0) {
-            struct stat st {};
-            if (fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISLNK(st.st_mode))
-                return refused(
-                    "a symbolic link, which the sandbox does not follow (zem --unsafe-lua does)");
-            return failed(errno);
-        }
-        Descriptor next{fd};
-        std::swap(folder.fd, next.fd);
+        if (part.empty() || part == ".") return failed(EISDIR);  // The folder itself.
+        FolderFile next = last ? openInFolder(folder.fd.get(), part, O_RDONLY)
+                               : openSubfolder(folder.fd.get(), part, false);
+        if (next.fault == FileFault::Link)
+            return refused(
+                "a symbolic link, which the sandbox does not follow (zem --unsafe-lua does)");
+        if (!next) return failed(walkError(next, last));
+        folder = std::move(next);
         if (!last) continue;
-        struct stat st {};
-        if (fstat(folder.fd, &st) != 0) return failed(errno);
-        if (!S_ISREG(st.st_mode)) return failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        char chunk[8192];
-        ssize_t got;
-        while ((got = read(folder.fd, chunk, sizeof chunk)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < 0) return failed(errno);
+        std::string text;
+        if (!readAll(folder.fd.get(), text)) return failed(errno);
+        bytes.assign(text.begin(), text.end());
         return {true, nullptr, 0};
     }
 }

@@ -3,7 +3,6 @@
 #include "script/StartFailure.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "common/FolderFile.h"
 #include "storage/DataFolder.h"
@@ -18,11 +17,11 @@ std::string whyMainScriptIsMissing() {
     const FolderFile file = openInFolder(folder->get(), "zem.dat", O_RDONLY);
     if (file.fault == FileFault::Missing)
         return "cannot start: there is no zem.dat in " + executableDirectory();
-    if (file.fault == FileFault::NotRegular && file.type == S_IFDIR)
+    if (file.fault == FileFault::NotRegular && file.type == FileKind::Folder)
         return "cannot start: " + path + " is a folder, not a game archive";
     if (!file) return "cannot start: " + path + " " + faultText(file);
-    struct stat st {};
-    if (fstat(file.fd.get(), &st) == 0 && st.st_size == 0)
+    FileStatus status;
+    if (fileStatus(file.fd.get(), status) && status.size == 0)
         return "cannot start: " + path + " is empty";
     ResourceArchive archive;
     if (!archive.open("zem.dat"))

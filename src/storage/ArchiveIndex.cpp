@@ -1,25 +1,19 @@
 // Comparing file identities and looking names up in an archive's index.
 #include "storage/ArchiveIndex.h"
 
-namespace {
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-}  // namespace
-
-FileIdentity FileIdentity::of(const struct stat& st) {
+FileIdentity FileIdentity::of(const FileStatus& status) {
     FileIdentity identity;
-    identity.device = st.st_dev;
-    identity.inode = st.st_ino;
-    identity.size = st.st_size;
-    identity.modified = st.st_mtim;
-    identity.changed = st.st_ctim;
+    identity.device = status.device;
+    identity.inode = status.number;
+    identity.size = status.size;
+    identity.modifiedNs = status.modifiedNs;
+    identity.changedNs = status.changedNs;
     return identity;
 }
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
-           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+           modifiedNs == other.modifiedNs && changedNs == other.changedNs;
 }
 
 const ArchiveRecord* ArchiveIndex::lookup(const std::string& name) const {

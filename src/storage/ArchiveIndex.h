@@ -3,11 +3,11 @@
 // later lookup in the same, unchanged file skips the walk.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "common/FolderFile.h"
 
 // Where a record's stored bytes are, as its 48-byte record says.
 struct ArchiveRecord {
@@ -20,13 +20,13 @@ struct ArchiveRecord {
 // What tells one version of a file from another: a file replaced by another (a new
 // inode) or changed in place (a new size or change time) is a different file.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
 
-    static FileIdentity of(const struct stat& st);
+    static FileIdentity of(const FileStatus& status);
     bool operator==(const FileIdentity& other) const;
 };
 

@@ -4,18 +4,14 @@
 #include "storage/DataFolder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/FileReplace.h"
+#include "common/SystemPaths.h"
+#include "common/WindowsNames.h"
 #include "storage/ExecutableDir.h"
 #include "storage/IniFile.h"
 
@@ -28,15 +24,15 @@ std::string dataHome() {
 
 // The folder's path after resolving ".", ".." and links, without a trailing '/'.
 std::string resolvedPath(const std::string& folder) {
-    char resolved[PATH_MAX];
-    std::string path = realpath(folder.c_str(), resolved) ? resolved : folder;
+    std::string path;
+    if (!resolvePath(folder, path)) path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
 // The folder's own name.
 std::string folderName(const std::string& resolved) {
-    const std::string name = resolved.substr(resolved.rfind('/') + 1);
+    const std::string name = resolved.substr(resolved.find_last_of(kPathSeparators) + 1);
     return name.empty() || name == "." || name == ".." ? "game" : name;
 }
 
@@ -56,12 +52,7 @@ std::string titleFolderName(const std::string& title) {
         name.resize(cut);
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return kWindowsFileNames ? windowsSafeName(name) : name;
 }
 
 // The folders of the current executable directory, opened on first use.
@@ -100,8 +91,7 @@ std::string shippedTitle() {
 
 // Copies the game's own zem.ini into the data folder when the data folder has none.
 void seedSettings(int game, int data, const std::string& gamePath) {
-    struct stat st {};
-    if (fstatat(data, "zem.ini", &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return;
+    if (lookInFolder(data, "zem.ini").fault != FileFault::Missing) return;
     FolderFile shipped = openInFolder(game, "zem.ini", O_RDONLY);
     if (!shipped) {
         if (isRefusal(shipped.fault)) tellRefused(gamePath + "zem.ini", shipped);
@@ -111,22 +101,6 @@ void seedSettings(int game, int data, const std::string& gamePath) {
     if (readAll(shipped.fd.get(), bytes)) replaceFileAt(data, "zem.ini", bytes);
 }
 }  // namespace
-
-std::string playerFolder(const char* variable, const char* belowHome) {
-    const char* xdg = std::getenv(variable);
-    // Relative values are to be ignored, as if unset.
-    if (xdg && xdg[0] == '/') {
-        std::string folder = xdg;
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        return folder;
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : "/tmp";
-    }
-    return std::string(home) + belowHome;
-}
 
 std::string shortHash(const std::string& text) {
     uint32_t hash = 2166136261u;
@@ -149,19 +123,19 @@ std::string fallbackDataDirectory(const std::string& gameFolder, const std::stri
         base + (fromTitle.empty() ? folderName(resolved) + "-" + shortHash(resolved) : fromTitle) +
         "/";
     // Saves made where earlier versions kept them stay in use.
-    return !isFolder(own) && isFolder(earlier) ? earlier : own;
+    return !isFolderPath(own) && isFolderPath(earlier) ? earlier : own;
 }
 
 std::string dataDirectory() {
     OpenFolders& folders = openFolders();
     if (folders.dataPath.empty()) {
         const std::string& game = folders.gamePath;
-        if (access(game.c_str(), W_OK) == 0) {
+        if (canWriteFolder(game)) {
             folders.dataPath = game;
         } else {
             folders.dataPath = fallbackDataDirectory(game, shippedTitle());
             std::error_code ignored;  // A folder that cannot be made fails later like any other.
-            std::filesystem::create_directories(folders.dataPath, ignored);
+            std::filesystem::create_directories(utf8Path(folders.dataPath), ignored);
         }
     }
     return folders.dataPath;

@@ -1,19 +1,16 @@
-// Finds the folder of the running executable through /proc/self/exe.
+// Finds the folder of the running executable from the system's name for its file.
 #include "storage/ExecutableDir.h"
 
-#include <unistd.h>
+#include <string_view>
 
-#include <climits>
-
+#include "common/SystemPaths.h"
 #include "storage/DataFolder.h"
 
 namespace {
 std::string& storedDirectory() {
     static std::string directory = [] {
-        char path[PATH_MAX];
-        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (length <= 0) return std::string("./");
-        std::string text(path, static_cast<size_t>(length));
+        const std::string text = programFile();
+        if (text.empty()) return std::string("./");
         const size_t slash = text.rfind('/');
         // Without a separator the current directory is the only sensible choice.
         return slash == std::string::npos ? std::string("./") : text.substr(0, slash + 1);
@@ -28,7 +25,7 @@ const std::string& executableDirectory() {
 
 void setExecutableDirectory(const std::string& directory) {
     std::string text = directory.empty() ? std::string("./") : directory;
-    if (text.back() != '/') text += '/';
+    if (std::string_view(kPathSeparators).find(text.back()) == std::string_view::npos) text += '/';
     storedDirectory() = text;
     forgetOpenFolders();
 }

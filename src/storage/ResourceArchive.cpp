@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <lzo/lzo1x.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,9 +133,9 @@ bool ResourceArchive::open(const std::string& fileName) {
         return false;
     }
     uint8_t header[kHeaderSize];
-    struct stat st {};
-    if (fstat(file.fd.get(), &st) != 0 || st.st_size < static_cast<off_t>(kHeaderSize) ||
-        pread(file.fd.get(), header, kHeaderSize, 0) != static_cast<ssize_t>(kHeaderSize) ||
+    FileStatus st;
+    if (!fileStatus(file.fd.get(), st) || st.size < kHeaderSize ||
+        ::readAt(file.fd.get(), header, kHeaderSize, 0) != static_cast<int64_t>(kHeaderSize) ||
         readU32(header) != kMagic) {
         failure_ = fileName + " is not a game archive";
         return false;
@@ -145,7 +144,7 @@ bool ResourceArchive::open(const std::string& fileName) {
     folder_ = folder;
     fileName_ = fileName;
     identity_ = FileIdentity::of(st);
-    fileLength_ = static_cast<uint64_t>(st.st_size);
+    fileLength_ = st.size;
     entryCount_ = readU32(header + 4);
     endOffset_ = readU32(header + 8);
     isOpen_ = true;
@@ -167,8 +166,7 @@ bool ResourceArchive::readAt(uint64_t offset, uint8_t* out, uint32_t length) {
     if (offset > fileLength_ || length > fileLength_ - offset) return false;  // Truncated.
     uint32_t done = 0;
     while (done < length) {
-        const ssize_t got =
-            pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+        const int64_t got = ::readAt(fd_, out + done, length - done, offset + done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             failure_ = "cannot read zem.dat: " +

@@ -3,7 +3,6 @@
 #include "storage/UserFileTable.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include "binding/Report.h"
 #include "common/DebugLog.h"
 #include "common/FolderFile.h"
+#include "common/SystemPaths.h"
+#include "common/WindowsNames.h"
 #include "storage/DataFolder.h"
 #include "storage/ExecutableDir.h"
 
@@ -36,6 +37,9 @@ std::optional<UserFile> userFile(std::string_view name) {
     file.name += ".zemff";
     file.path = userDataDirectory() + file.name;
     if (characterCount(file.path) > kMaxUserPathLength) return std::nullopt;
+    // Where a name would reach a device or a stream, or cannot be stored, it is stored
+    // escaped, so that every name works as it does elsewhere.
+    if (kWindowsFileNames) file.name = windowsSafeName(file.name);
     return file;
 }
 
@@ -161,15 +165,15 @@ int64_t UserFileTable::write(int descriptor, const char* bytes, size_t count) {
     if (count == 0) return 0;
     // Every write goes to the end (O_APPEND); a failed one takes back what it left, so
     // that the file never ends in a cut record.
-    struct stat before {};
-    if (fstat(d->fd, &before) != 0) {
+    FileStatus before;
+    if (!fileStatus(d->fd, before)) {
         d->failed = true;
         return 0;
     }
     if (!writeAll(d->fd, bytes, count)) {
         d->failed = true;
         // When even the cut fails, the file keeps what the disk took.
-        [[maybe_unused]] const int cut = ftruncate(d->fd, before.st_size);
+        [[maybe_unused]] const int cut = ftruncate(d->fd, static_cast<off_t>(before.size));
         return 0;
     }
     return static_cast<int64_t>(count);
@@ -188,8 +192,7 @@ bool UserFileTable::remove(std::string_view name) {
     const std::optional<UserFile> user = userFile(name);
     const SharedFolder folder = user ? userFolder(false) : nullptr;
     if (!folder) return false;
-    // Only a regular file of one name goes; unlinkat without AT_REMOVEDIR never takes
-    // away a folder.
+    // Only a regular file of one name goes, never a folder.
     const FolderFile seen = lookInFolder(folder->get(), user->name);
     if (seen.fault != FileFault::None) {
         if (isRefusal(seen.fault)) tellRefused(user->path, seen);
@@ -199,7 +202,7 @@ bool UserFileTable::remove(std::string_view name) {
         tellHardLinked(user->path);
         return false;
     }
-    return unlinkat(folder->get(), user->name.c_str(), 0) == 0;
+    return removeInFolder(folder->get(), user->name);
 }
 
 void UserFileTable::destroyAll() {

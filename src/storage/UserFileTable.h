@@ -16,7 +16,8 @@
 // The longest full path of a user file or user settings file, in characters.
 constexpr size_t kMaxUserPathLength = 254;
 
-// A user file: its name in the user folder (name + ".zemff") and its full path.
+// A user file: its name in the user folder (name + ".zemff", escaped where the system
+// cannot store it as it is) and its full path as the game named it.
 struct UserFile {
     std::string name;
     std::string path;
