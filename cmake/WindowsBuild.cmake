@@ -40,7 +40,10 @@ target_link_libraries(zemcore PUBLIC
 # A window program (no console opens on a double-click) that still writes to the console
 # it was started from. The compiler's C++ runtime and thread library are linked in, so
 # only the libraries' own DLLs lie beside it.
-add_executable(zem WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+# Lua's math.random draws on rand(), which is Linux's own sequence here too (the file the
+# browser build uses), with Linux's RAND_MAX in the Lua library (scripts/windows-deps).
+add_executable(zem WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/web/NativeRand.cpp)
 target_link_libraries(zem PRIVATE zemcore)
 target_link_options(zem PRIVATE -static -Wl,--gc-sections)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

@@ -116,6 +116,9 @@ for target in 3 11 1 7 24 5; do
     exec 3<&-
     rm -f "$work/errors"
     [ "$seen" -ge "$target" ] || fail "saving.exe ended before its save $target"
+    # The game's folder can be written, so the saves are kept there.
+    [ -f "$save" ] || fail "saving.exe kept its save elsewhere than in its folder, which it may write:
+$(find "$WINEPREFIX/drive_c/users" -path '*zem*' -name save.zemff 2>/dev/null)"
     # What the last run left, as this run read it at its start.
     if [ "$last" = none ]; then
         [ "$found" = "none whole" ] || fail "saving.exe found \"$found\" before any save"
@@ -135,7 +138,7 @@ grep -qx "info: socket ping" "$work/ended.log" ||
     fail "saving.exe's line did not come through the loopback network: $(grep socket "$work/ended.log")"
 saved="$(sed -n 's/^info: saved //p' "$work/ended.log" | tail -n 1)"
 [ -n "$saved" ] || fail "saving.exe saved nothing in 3 frames"
-play "$saving" saving --headless --frames 1 --log >"$work/reloaded.log" || fail "saving.exe failed"
+play "$saving" saving --headless --frames 2 --log >"$work/reloaded.log" || fail "saving.exe failed"
 grep -qx "info: found ${saved}v* whole" "$work/reloaded.log" ||
     fail "saving.exe did not read back save $saved: $(grep 'found' "$work/reloaded.log")"
 echo "$me: the Windows downloads play under wine, as the native build does"
