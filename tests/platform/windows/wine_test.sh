@@ -4,8 +4,8 @@
 # gives the native build's screenshot byte for byte and its log lines; a game that saves
 # its settings every frame is killed in the middle of its saves again and again, and
 # each next start reads the file back whole (and so does this script), old or new but
-# never cut; a save that ends normally is read back by the next run; and a line goes
-# through the loopback network (Winsock).
+# never cut; a save that ends normally is read back by the next run; a line goes
+# through the loopback network (Winsock); and a script that never returns is stopped.
 # usage: wine_test.sh BUILD_DIR    (exit 77 when it cannot run here, unless
 #        ZEM_WINDOWS_TEST=1 asks for it, as CI does: then that fails)
 set -euo pipefail
@@ -141,4 +141,11 @@ saved="$(sed -n 's/^info: saved //p' "$work/ended.log" | tail -n 1)"
 play "$saving" saving --headless --frames 2 --log >"$work/reloaded.log" || fail "saving.exe failed"
 grep -qx "info: found ${saved}v* whole" "$work/reloaded.log" ||
     fail "saving.exe did not read back save $saved: $(grep 'found' "$work/reloaded.log")"
+# A script that never returns is stopped on time, as on Linux.
+runaway="$(windows_download "$here/runaway" runaway)"
+status=0
+play "$runaway" runaway --headless --frames 5 --frame-timeout 0.5 >"$work/runaway.log" || status=$?
+grep -qx "zem: stopped: main.zem:4 ran for 0.5 s without returning" "$work/runaway.log" ||
+    fail "runaway.exe was not stopped: $(tail -n 3 "$work/runaway.log")"
+[ "$status" = 1 ] || fail "runaway.exe ended with $status, not 1"
 echo "$me: the Windows downloads play under wine, as the native build does"
