@@ -1,31 +1,11 @@
 # The Windows build (cmake/mingw-w64-x86_64.cmake): the core library and zem.exe alone,
 # against the libraries of scripts/windows-deps. The tools and tests stay native; the
 # Windows player is tested under wine (tests/platform/windows/).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1)
-pkg_check_modules(LUASOCKET REQUIRED IMPORTED_TARGET lua5.1-socket)
-pkg_check_modules(LZO REQUIRED IMPORTED_TARGET lzo2)
-pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
-pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-# Static archives: vorbisfile needs libvorbis after it, as its pkg-config file says only
-# privately.
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
-find_package(ZLIB REQUIRED)
-find_package(PNG REQUIRED)
-find_package(Freetype REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
+include(cmake/WindowsLibraries.cmake)
 find_package(Threads REQUIRED)
 
 add_library(zemcore STATIC ${ZEM_SOURCES} ${ZEM_BUILD_INFO})
 add_dependencies(zemcore zem_build_info)
-# As natively: the wider blit kernels file by file, chosen at start.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/raster/RasterKernelsAvx2.cpp
-    PROPERTIES COMPILE_OPTIONS "-mavx2")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/raster/RasterKernelsAvx512.cpp
-    PROPERTIES COMPILE_OPTIONS "-mavx2;-mavx512f;-mavx512bw;-mavx512vl;-mprefer-vector-width=256")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/raster/RasterKernels.cpp
-    PROPERTIES COMPILE_DEFINITIONS ZEM_WIDE_KERNELS)
 target_include_directories(zemcore PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # No min and max macros from windows.h in the way of std::min and std::max.
 target_compile_definitions(zemcore PUBLIC NOMINMAX)
