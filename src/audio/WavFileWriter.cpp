@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "common/SystemPaths.h"
+
 namespace {
 constexpr uint32_t kHeaderBytes = 44;
 constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
@@ -21,7 +23,7 @@ void put32(uint8_t* p, uint32_t v) {
 
 bool WavFileWriter::open(const std::string& path, const OutputFormat& format) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openPlayerStream(path, "wb");
     if (!file_) return false;
     bits_ = format.bits;
     dataBytes_ = 0;

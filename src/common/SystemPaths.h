@@ -3,6 +3,7 @@
 // whether a folder may be written). Paths are UTF-8 text on every system.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,10 @@ bool canWriteFolder(const std::string& path);
 // The running program's file, written with '/'; empty when the system does not say.
 std::string programFile();
 
+// Opens the file the player named at `path` as std::fopen does; give a binary `mode`
+// ("rb", "wb"), so that no system turns line ends into others.
+std::FILE* openPlayerStream(const std::string& path, const char* mode);
+
 // A std::filesystem path for the UTF-8 text `path`.
 inline std::filesystem::path utf8Path(const std::string& path) {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
@@ -39,5 +44,11 @@ inline std::filesystem::path utf8Path(const std::string& path) {
 // The UTF-8 text of a std::filesystem path.
 inline std::string utf8Text(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The UTF-8 text of a std::filesystem path with '/' as its separator.
+inline std::string utf8GenericText(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
     return std::string(text.begin(), text.end());
 }

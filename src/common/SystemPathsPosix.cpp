@@ -1,4 +1,4 @@
-// Whole-path calls over POSIX: realpath, stat, access, and /proc/self/exe.
+// Whole-path calls over POSIX: realpath, stat, access, /proc/self/exe and fopen.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,4 +31,8 @@ std::string programFile() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+std::FILE* openPlayerStream(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
 }

@@ -1,6 +1,7 @@
 // The recording file: one events-file line per delivered event, flushed at once.
 #include "game/InputRecorder.h"
 
+#include "common/SystemPaths.h"
 #include "game/EventScript.h"
 
 InputRecorder::~InputRecorder() {
@@ -8,7 +9,7 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = openPlayerStream(path, "wb");
     if (file_) std::fputs("# Recorded input: FRAME KIND ARGS, replay with --events\n", file_);
     return file_ != nullptr;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/SystemPaths.h"
 #include "storage/GameSourceFiles.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ bool isWatchedFile(const std::string& relative) {
 bool SourceWatcher::start(const std::string& folder, std::unique_ptr<FolderWatch> watch) {
     folder_ = folder;
     std::error_code code;
-    if (!fs::is_directory(folder, code)) return false;
+    if (!fs::is_directory(utf8Path(folder), code)) return false;
     watch_ = std::move(watch);
     if (watch_) {
         watchTree("");
@@ -43,11 +44,11 @@ bool SourceWatcher::start(const std::string& folder, std::unique_ptr<FolderWatch
 }
 
 void SourceWatcher::watchTree(const std::string& relative) {
-    const fs::path folder = fs::path(folder_) / relative;
-    watch_->add(folder.string(), relative);
+    const fs::path folder = utf8Path(folder_) / utf8Path(relative);
+    watch_->add(utf8Text(folder), relative);
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        const std::string sub = (fs::path(relative) / it->path().filename()).generic_string();
+        const std::string sub = utf8GenericText(utf8Path(relative) / it->path().filename());
         if (it->is_directory(code) && !it->is_symlink(code) && !isLeftOutFolder(sub))
             watchTree(sub);
     }
@@ -57,7 +58,7 @@ bool SourceWatcher::readEvents() {
     std::vector<FolderWatch::Change> changes;
     bool relevant = !watch_->read(changes);  // Lost changes may have been anything.
     for (const FolderWatch::Change& change : changes) {
-        const std::string sub = (fs::path(change.folder) / change.name).generic_string();
+        const std::string sub = utf8GenericText(utf8Path(change.folder) / utf8Path(change.name));
         if (change.isFolder) {
             if (isLeftOutFolder(sub)) continue;
             // A new folder is watched too; a folder moved or deleted changes the pack.
@@ -75,13 +76,13 @@ SourceWatcher::Snapshot SourceWatcher::snapshot() const {
     std::vector<std::string> ignored;
     std::string error;
     listSourceFiles(folder_, SourceRule::GameFiles, files, ignored, error);
-    files.push_back({"zem.ini", (fs::path(folder_) / "zem.ini").string()});
+    files.push_back({"zem.ini", utf8Text(utf8Path(folder_) / "zem.ini")});
     Snapshot result;
     for (const SourceFile& file : files) {
         std::error_code code;
-        const auto size = fs::file_size(file.path, code);
+        const auto size = fs::file_size(utf8Path(file.path), code);
         if (code) continue;
-        const auto time = fs::last_write_time(file.path, code).time_since_epoch().count();
+        const auto time = fs::last_write_time(utf8Path(file.path), code).time_since_epoch().count();
         result[file.name] = {static_cast<long long>(size), static_cast<long long>(time)};
     }
     return result;

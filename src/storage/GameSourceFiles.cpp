@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/SystemPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,11 +45,11 @@ std::string linkTarget(const fs::path& link, const fs::path& realRoot, SourceRul
         why = "a link to something that is not a file";
         return {};
     }
-    if (rule == SourceRule::GameFiles && !isGameFile(inside.generic_string())) {
-        why = "a link to " + inside.generic_string() + ", which stays out of the pack";
+    if (rule == SourceRule::GameFiles && !isGameFile(utf8GenericText(inside))) {
+        why = "a link to " + utf8GenericText(inside) + ", which stays out of the pack";
         return {};
     }
-    return target.string();
+    return utf8Text(target);
 }
 }  // namespace
 
@@ -57,24 +59,24 @@ bool isGameFileName(const std::string& name) {
 }
 
 bool isLeftOutFolder(const std::string& relative) {
-    const std::string name = fs::path(relative).filename().string();
+    const std::string name = utf8Text(utf8Path(relative).filename());
     return name.empty() || name[0] == '.' || relative == "userdata" || relative == "screenshots";
 }
 
 bool isGameFile(const std::string& relative) {
-    const fs::path path(relative);
+    const fs::path path = utf8Path(relative);
     fs::path folder;
     for (auto part = path.begin(); part != path.end(); ++part) {
-        if (std::next(part) == path.end()) return isGameFileName(part->string());
+        if (std::next(part) == path.end()) return isGameFileName(utf8Text(*part));
         folder /= *part;
-        if (isLeftOutFolder(folder.generic_string())) return false;
+        if (isLeftOutFolder(utf8GenericText(folder))) return false;
     }
     return false;
 }
 
 bool listSourceFiles(const std::string& folder, SourceRule rule, std::vector<SourceFile>& files,
                      std::vector<std::string>& warnings, std::string& error) {
-    const fs::path root(folder);
+    const fs::path root = utf8Path(folder);
     std::error_code code;
     const fs::path realRoot = fs::canonical(root, code);
     if (code || !fs::is_directory(realRoot, code)) {
@@ -87,7 +89,7 @@ bool listSourceFiles(const std::string& folder, SourceRule rule, std::vector<Sou
     fs::recursive_directory_iterator it(root, code), end;
     for (; !code && it != end; it.increment(code)) {
         const fs::path& path = it->path();
-        const std::string relative = path.lexically_relative(root).generic_string();
+        const std::string relative = utf8GenericText(path.lexically_relative(root));
         // The entry itself, not what a link leads to: folder links are never entered.
         const fs::file_status status = it->symlink_status(code);
         if (code) break;
@@ -95,16 +97,16 @@ bool listSourceFiles(const std::string& folder, SourceRule rule, std::vector<Sou
             if (gameRule && isLeftOutFolder(relative)) it.disable_recursion_pending();
             continue;
         }
-        if (gameRule && !isGameFileName(path.filename().string())) continue;
+        if (gameRule && !isGameFileName(utf8Text(path.filename()))) continue;
         if (fs::is_symlink(status)) {
             std::string why;
             std::string target = linkTarget(path, realRoot, rule, why);
             if (target.empty())
-                leftOut.push_back(path.string() + ": " + why + "; left out");
+                leftOut.push_back(utf8Text(path) + ": " + why + "; left out");
             else
                 found.push_back({relative, std::move(target)});
         } else if (fs::is_regular_file(status)) {
-            found.push_back({relative, path.string()});
+            found.push_back({relative, utf8Text(path)});
         }
     }
     if (code) {
