@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows player for real, under wine without a display: the demo's Windows download
-# (made by zemexport, unzipped) plays 90 frames headless with the demo's events and
-# gives the native build's screenshot byte for byte and its log lines; a game that saves
+# (made by zemexport, unzipped into a folder whose name is not ASCII) plays 90 frames
+# headless with the demo's events and gives the native build's screenshot byte for byte
+# (under a name that is not ASCII either) and its log lines; a game that saves
 # its settings every frame is killed in the middle of its saves again and again, and
 # each next start reads the file back whole (and so does this script), old or new but
 # never cut; a save that ends normally is read back by the next run; a line goes
@@ -33,6 +34,9 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/zem"
 mkdir -p "$cache"
 export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# wine turns the arguments and file names of a UTF-8 locale into the UTF-16 that Windows
+# programs get.
+export LC_ALL=C.UTF-8
 {
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -46,13 +50,14 @@ unset DISPLAY WAYLAND_DISPLAY
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# A game's Windows download, unzipped: prints the folder holding NAME.exe.
+# A game's Windows download, unzipped (into a folder whose name is not ASCII): prints
+# the folder holding NAME.exe.
 windows_download() {  # windows_download GAME_DIR NAME
     "$build/zemexport" "$1" --windows -o "$work/out" >/dev/null ||
         fail "zemexport made no Windows download of $1"
-    unzip -q -o "$work/out/$2-windows-x86_64.zip" -d "$work/unzipped" ||
+    unzip -q -o "$work/out/$2-windows-x86_64.zip" -d "$work/spiele-ü" ||
         fail "$2-windows-x86_64.zip does not unzip"
-    echo "$work/unzipped/$2"
+    echo "$work/spiele-ü/$2"
 }
 # Runs NAME.exe of FOLDER with ARGS in that folder, its output and errors without CRs.
 play() {  # play FOLDER NAME ARGS...
@@ -76,10 +81,10 @@ mkdir "$work/native"
 cp "$demo/zem.dat" "$demo/zem.ini" "$work/native/"
 "$build/zem" --headless --frames 90 --events "$demo/events.txt" --screenshot "$work/native.png" \
     --log "$work/native" >"$work/native.log" 2>&1 || fail "the native build did not play the demo"
-play "$demo" demo --headless --frames 90 --events events.txt --screenshot shot.png --log \
+play "$demo" demo --headless --frames 90 --events events.txt --screenshot "shot-ü.png" --log \
     >"$work/windows.log" || fail "demo.exe failed: $(tail -n 5 "$work/windows.log")"
-[ -f "$demo/shot.png" ] || fail "demo.exe wrote no screenshot: $(tail -n 5 "$work/windows.log")"
-cmp -s "$work/native.png" "$demo/shot.png" || fail "demo.exe's screenshot differs from the native one"
+[ -f "$demo/shot-ü.png" ] || fail "demo.exe wrote no shot-ü.png: $(tail -n 5 "$work/windows.log")"
+cmp -s "$work/native.png" "$demo/shot-ü.png" || fail "demo.exe's screenshot differs from the native one"
 diff "$work/native.log" "$work/windows.log" >"$work/log.diff" ||
     fail "demo.exe's log differs from the native one:
 $(head -n 20 "$work/log.diff")"
