@@ -50,4 +50,3 @@ bool replaceWith(int folder, const std::string& name, HardLinks hardLinks,
     if (!ok) unlinkat(folder, temporary.c_str(), 0);
     return ok;
 }
-

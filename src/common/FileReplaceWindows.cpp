@@ -34,11 +34,11 @@ bool isPassingHold(DWORD error) {
 // Puts the file `from` over `to` in one step, the old one (if any) gone with it.
 bool swapIn(const std::wstring& from, const std::wstring& to, bool replacing) {
     for (int attempt = 1;; ++attempt) {
-        const bool done =
-            replacing ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                      : MoveFileExW(from.c_str(), to.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        const bool done = replacing
+                              ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                              : MoveFileExW(from.c_str(), to.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         if (done) return true;
         const DWORD error = GetLastError();
         // The old file went away meanwhile: the new one takes its name.

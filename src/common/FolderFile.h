@@ -50,7 +50,7 @@ enum class FileFault : uint8_t {
 struct FolderFile {
     Descriptor fd;
     FileFault fault = FileFault::None;
-    int error = 0;            // The errno of the failed step, for System.
+    int error = 0;                        // The errno of the failed step, for System.
     FileKind type = FileKind::None;       // What stands under the name.
     FileKind wanted = FileKind::Regular;  // What was asked for: a regular file or a folder.
     uint64_t links = 0;                   // How many names (hard links) the opened file has.

@@ -136,16 +136,15 @@ FolderFile openInFolder(int folder, const std::string& name, int flags) {
     const bool creating = (flags & O_CREAT) != 0 && seen.fault == FileFault::Missing;
     if (seen.fault != FileFault::None && !creating) return seen;
     const int mode = flags & (O_RDONLY | O_WRONLY | O_RDWR);
-    const DWORD access = FILE_READ_ATTRIBUTES | SYNCHRONIZE |
-                         (mode == O_WRONLY ? GENERIC_WRITE
-                                           : mode == O_RDWR ? GENERIC_READ | GENERIC_WRITE
-                                                            : GENERIC_READ);
-    const DWORD disposition = (flags & O_CREAT) == 0 ? OPEN_EXISTING
+    DWORD access = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    if (mode != O_WRONLY) access |= GENERIC_READ;
+    if (mode != O_RDONLY) access |= GENERIC_WRITE;
+    const DWORD disposition = (flags & O_CREAT) == 0  ? OPEN_EXISTING
                               : (flags & O_EXCL) != 0 ? CREATE_NEW
                                                       : OPEN_ALWAYS;
     // FILE_SHARE_DELETE: a file the game has open may still be removed, as elsewhere.
-    return openChecked(*path, regular, access, kShareAll, disposition,
-                       FILE_FLAG_OPEN_REPARSE_POINT, mode | (flags & O_APPEND) | O_BINARY);
+    return openChecked(*path, regular, access, kShareAll, disposition, FILE_FLAG_OPEN_REPARSE_POINT,
+                       mode | (flags & O_APPEND) | O_BINARY);
 }
 
 FolderFile lookInFolder(int folder, const std::string& name) {
@@ -204,13 +203,13 @@ bool removeInFolder(int folder, const std::string& name) {
     if (!path) return false;
     // Opened without following a link and never a folder (no backup semantics).
     const HANDLE handle =
-        CreateFileW(path->c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        CreateFileW(path->c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     // The name goes at once, even while the game still has the file open, as on POSIX;
     // a system without that way marks the file and its name goes at the last close.
     FILE_DISPOSITION_INFO_EX atOnce{FILE_DISPOSITION_FLAG_DELETE |
-                                     FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+                                    FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
     FILE_DISPOSITION_INFO atClose{TRUE};
     const bool removed =
         SetFileInformationByHandle(handle, kDispositionInfoEx, &atOnce, sizeof atOnce) ||
@@ -236,10 +235,9 @@ bool fileStatus(int fd, FileStatus& status) {
     status.modifiedNs = static_cast<int64_t>(
         join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100);
     FILE_BASIC_INFO basic{};
-    status.changedNs =
-        GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
-            ? basic.ChangeTime.QuadPart * 100
-            : status.modifiedNs;
+    status.changedNs = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+                           ? basic.ChangeTime.QuadPart * 100
+                           : status.modifiedNs;
     status.links = info.nNumberOfLinks;
     status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;

@@ -67,11 +67,9 @@ bool canWriteFolder(const std::string& path) {
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         wchar_t name[64];
         std::swprintf(name, 64, L"\\.zem-write-probe-%lu-%u.tmp", GetCurrentProcessId(), attempt);
-        const HANDLE probe =
-            CreateFileW((*folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY |
-                            FILE_FLAG_DELETE_ON_CLOSE,
-                        nullptr);
+        const HANDLE probe = CreateFileW(
+            (*folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (probe != INVALID_HANDLE_VALUE) {
             CloseHandle(probe);
             return true;

@@ -44,6 +44,9 @@ std::optional<std::wstring> longPath(const std::string& path) {
     if (length == 0 || length >= full.size()) return std::nullopt;
     full.resize(length);
     if (full.rfind(L"\\\\.\\", 0) == 0) return std::nullopt;  // A device, never a file.
+    // No separator at the end ("C:\" keeps its own): the long form takes names as they
+    // are, so "folder\" + "\name" would hold an empty one.
+    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
     if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
 }

@@ -59,8 +59,8 @@ TEST(WindowsNames, EscapesWhatWindowsCannotStoreAsItIs) {
 
 TEST(WindowsNames, DifferentNamesStayDifferent) {
     // Names that would meet if '%' or a device's first letter were not escaped.
-    const std::string kNames[] = {"a:b",  "a%3Ab", "a%253Ab", "CON", "%43ON",
-                                  "%43on", "x.",   "x%2E",    "x",   "NUL.x"};
+    const std::string kNames[] = {"a:b",   "a%3Ab", "a%253Ab", "CON", "%43ON",
+                                  "%43on", "x.",    "x%2E",    "x",   "NUL.x"};
     std::set<std::string> stored;
     for (const std::string& name : kNames) stored.insert(windowsSafeName(name));
     EXPECT_EQ(stored.size(), std::size(kNames));
