@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "common/WidePath.h"
 #include "platform/windows/CommandLineQuote.h"
-#include "platform/windows/WideText.h"
 
 namespace {
 struct HandleCloser {
@@ -81,7 +81,7 @@ ProcessStart::Outcome WindowsProcesses::run(const std::vector<std::string>& args
     if (args.empty()) return outcome;
     std::vector<std::wstring> words;
     for (const std::string& arg : args) {
-        std::optional<std::wstring> word = wideFromUtf8(arg);
+        std::optional<std::wstring> word = wideText(arg);
         if (!word) return outcome;
         words.push_back(std::move(*word));
     }

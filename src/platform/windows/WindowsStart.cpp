@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "platform/windows/WideText.h"
+#include "common/WidePath.h"
 
 namespace {
 // Whether the standard handle goes somewhere already (a file, a pipe, a console).
