@@ -29,3 +29,10 @@ target_link_options(zem PRIVATE -static -Wl,--gc-sections)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_link_options(zem PRIVATE -s)
 endif()
+# The LGPL libraries are DLLs (a player may swap them): copied beside the program, so that
+# it runs from the build folder as it does from a download.
+set(ZEM_WINDOWS_DLLS libxmp.dll libsoxr.dll libsndfile-1.dll)
+list(TRANSFORM ZEM_WINDOWS_DLLS PREPEND ${ZEM_WINDOWS_DEPS}/bin/)
+add_custom_command(TARGET zem POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZEM_WINDOWS_DLLS} $<TARGET_FILE_DIR:zem>
+    VERBATIM)
