@@ -36,3 +36,8 @@ list(TRANSFORM ZEM_WINDOWS_DLLS PREPEND ${ZEM_WINDOWS_DEPS}/bin/)
 add_custom_command(TARGET zem POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZEM_WINDOWS_DLLS} $<TARGET_FILE_DIR:zem>
     VERBATIM)
+
+# The process start checked under wine by the Windows test (tests/platform/windows/).
+add_executable(zem_process_probe ${CMAKE_SOURCE_DIR}/tests/platform/windows/probe/process_probe.cpp)
+target_link_libraries(zem_process_probe PRIVATE zemcore)
+target_link_options(zem_process_probe PRIVATE -static -Wl,--gc-sections -s)

@@ -6,13 +6,16 @@
 # its settings every frame is killed in the middle of its saves again and again, and
 # each next start reads the file back whole (and so does this script), old or new but
 # never cut; a save that ends normally is read back by the next run; a line goes
-# through the loopback network (Winsock); and a script that never returns is stopped.
-# usage: wine_test.sh BUILD_DIR    (exit 77 when it cannot run here, unless
-#        ZEM_WINDOWS_TEST=1 asks for it, as CI does: then that fails)
+# through the loopback network (Winsock); a script that never returns is stopped; and
+# the Windows build's process probe, run from a folder whose name needs quoting, starts
+# itself with arguments that need it too and reads them back whole.
+# usage: wine_test.sh BUILD_DIR [WINDOWS_BUILD_DIR]    (exit 77 when it cannot run here,
+#        unless ZEM_WINDOWS_TEST=1 asks for it, as CI does: then that fails)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
 build="$(cd "$1" && pwd)"
+windows_build="${2:-}"
 me="windows test"
 fail() { echo "$me: $*" >&2; exit 1; }
 skip() {
@@ -153,4 +156,15 @@ play "$runaway" runaway --headless --frames 5 --frame-timeout 0.5 >"$work/runawa
 grep -qx "zem: stopped: main.zem:4 ran for 0.5 s without returning" "$work/runaway.log" ||
     fail "runaway.exe was not stopped: $(tail -n 3 "$work/runaway.log")"
 [ "$status" = 1 ] || fail "runaway.exe ended with $status, not 1"
+probe="$windows_build/zem_process_probe.exe"
+if [ -n "$windows_build" ] && [ -f "$probe" ]; then
+    mkdir -p "$work/a folder & ü"
+    cp "$probe" "$work/a folder & ü/probe.exe"
+    play "$work/a folder & ü" probe >"$work/probe.log" ||
+        fail "the process start did not pass its arguments whole: $(cat "$work/probe.log")"
+elif [ "${ZEM_WINDOWS_TEST:-0}" = 1 ]; then
+    fail "no process probe in ${windows_build:-the Windows build} (its build makes it)"
+else
+    echo "$me: no process probe in ${windows_build:-the Windows build}: the process start is not checked"
+fi
 echo "$me: the Windows downloads play under wine, as the native build does"
