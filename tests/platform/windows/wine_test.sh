@@ -149,6 +149,7 @@ saved="$(sed -n 's/^info: saved //p' "$work/ended.log" | tail -n 1)"
 play "$saving" saving --headless --frames 2 --log >"$work/reloaded.log" || fail "saving.exe failed"
 grep -qx "info: found ${saved}v* whole" "$work/reloaded.log" ||
     fail "saving.exe did not read back save $saved: $(grep 'found' "$work/reloaded.log")"
+
 # A script that never returns is stopped on time, as on Linux.
 runaway="$(windows_download "$here/runaway" runaway)"
 status=0
@@ -156,6 +157,8 @@ play "$runaway" runaway --headless --frames 5 --frame-timeout 0.5 >"$work/runawa
 grep -qx "zem: stopped: main.zem:4 ran for 0.5 s without returning" "$work/runaway.log" ||
     fail "runaway.exe was not stopped: $(tail -n 3 "$work/runaway.log")"
 [ "$status" = 1 ] || fail "runaway.exe ended with $status, not 1"
+
+# The process start: the probe starts itself from a folder whose name needs quoting.
 probe="$windows_build/zem_process_probe.exe"
 if [ -n "$windows_build" ] && [ -f "$probe" ]; then
     mkdir -p "$work/a folder & ü"
