@@ -29,8 +29,9 @@ using ContentWriter = std::function<bool(int fd)>;
 bool replaceFileAt(int folder, const std::string& name, const ContentWriter& write,
                    HardLinks hardLinks = HardLinks::Replace);
 
-// The call that flushes the new file to the disk before the rename: fsync, unless a test
-// put another in its place to see when it runs and on what. Returns the one it replaced.
+// The call that flushes the new file to the disk before the rename: the system's
+// (syncFile), unless a test put another in its place to see when it runs and on what.
+// Returns the one it replaced.
 using FileSync = int (*)(int fd);
 FileSync setFileSync(FileSync sync);
 

@@ -1,7 +1,7 @@
 // The folders the runtime reads and writes, each opened once and kept open: the game
 // folder (zem.dat, the game's own zem.ini), the data folder (the game folder when it is
 // writable, else a folder of the player's own under $XDG_DATA_HOME/zem/, by default
-// ~/.local/share/zem/), and userdata/ in the data folder. zem.ini, userdata/ and
+// ~/.local/share/zem/, on Windows %APPDATA%\zem\), and userdata/ in the data folder. zem.ini, userdata/ and
 // screenshots/ live in the data folder; zem.dat is always read from the game folder.
 #pragma once
 
@@ -11,7 +11,8 @@
 
 // A base folder of the player's own: the absolute path in the environment variable
 // `variable` (XDG_DATA_HOME, XDG_CACHE_HOME), else the home folder + `belowHome`
-// ("/.local/share", "/.cache"). Not created.
+// ("/.local/share", "/.cache"). On Windows the roaming application data folder, or the
+// local one for XDG_CACHE_HOME. Not created.
 std::string playerFolder(const char* variable, const char* belowHome);
 
 // Eight hex digits of the 32-bit FNV-1a hash of the text: short, and the same on every
