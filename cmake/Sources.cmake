@@ -1,10 +1,12 @@
 # The runtime's sources, listed once for every build: the folders of src/ that every
 # platform compiles, then the folders of the platform being built (the browser's page
-# layer, or the POSIX services, the SDL and headless windows and the command line). The order of the folders
-# is kept by tests/layout/FolderLayers.cpp.
+# layer, or the POSIX or Windows services, the SDL and headless windows and the command
+# line). The order of the folders is kept by tests/layout/FolderLayers.cpp.
 set(ZEM_SHARED_FOLDERS common raster binding storage graphics audio text grid input script game)
 if(EMSCRIPTEN)
     set(ZEM_PLATFORM_FOLDERS platform/web)
+elseif(WIN32)
+    set(ZEM_PLATFORM_FOLDERS platform/windows platform/sdl platform/headless app)
 else()
     set(ZEM_PLATFORM_FOLDERS platform/posix platform/sdl platform/headless app)
 endif()
@@ -25,6 +27,11 @@ endif()
 set(ZEM_NATIVE_ENTRY_SOURCES
     ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/LazyLibraries.cpp)
 list(REMOVE_ITEM ZEM_SOURCES ${ZEM_NATIVE_ENTRY_SOURCES})
+# What only Linux has: ALSA's complaints to quiet and the sanitizer's leak list.
+if(WIN32)
+    list(REMOVE_ITEM ZEM_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/AlsaQuiet.cpp
+        ${CMAKE_SOURCE_DIR}/src/platform/sdl/LeakSuppressions.cpp)
+endif()
 
 # The build's version (git describe) is written at configure time and checked again at
 # every build.

@@ -11,9 +11,14 @@ set(CMAKE_RC_COMPILER ${ZEM_MINGW_TRIPLET}-windres)
 set(CMAKE_AR ${ZEM_MINGW_TRIPLET}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${ZEM_MINGW_TRIPLET}-ranlib CACHE FILEPATH "")
 
-# The prefix with the cross-built libraries; try_compile projects are told it too.
+# The prefix with the cross-built libraries (by default scripts/windows-deps's cache in
+# the user's cache folder); try_compile projects are told it too.
 if(NOT ZEM_WINDOWS_DEPS)
-    set(ZEM_WINDOWS_DEPS "${CMAKE_CURRENT_LIST_DIR}/../build-windows/deps/prefix")
+    if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+        set(ZEM_WINDOWS_DEPS "$ENV{XDG_CACHE_HOME}/zem/windows-deps/prefix")
+    else()
+        set(ZEM_WINDOWS_DEPS "$ENV{HOME}/.cache/zem/windows-deps/prefix")
+    endif()
 endif()
 get_filename_component(ZEM_WINDOWS_DEPS "${ZEM_WINDOWS_DEPS}" ABSOLUTE)
 set(ZEM_WINDOWS_DEPS "${ZEM_WINDOWS_DEPS}" CACHE PATH

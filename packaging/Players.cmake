@@ -1,10 +1,21 @@
 # The prebuilt players zemexport assembles downloads from, in players/ of the build
 # folder (installed as share/zem/players/): linux-x86_64/, the runtime with the libraries
-# a minimal system lacks, and web/, the page and the WebAssembly runtime when the web
-# build (ZEM_WEB_PLAYER_DIR, default build-web/wasm of the source tree) is there.
+# a minimal system lacks; windows-x86_64/, zem.exe and its DLLs when the Windows build
+# (ZEM_WINDOWS_PLAYER_DIR, default build-windows/runtime of the source tree) is there;
+# and web/, the page and the WebAssembly runtime when the web build (ZEM_WEB_PLAYER_DIR,
+# default build-web/wasm) is there.
 set(ZEM_PLAYERS_DIR ${CMAKE_BINARY_DIR}/players)
 set(ZEM_WEB_PLAYER_DIR ${CMAKE_SOURCE_DIR}/build-web/wasm CACHE PATH
     "The web build whose zem.js and zem.wasm the web player takes")
+set(ZEM_WINDOWS_PLAYER_DIR ${CMAKE_SOURCE_DIR}/build-windows/runtime CACHE PATH
+    "The Windows build whose zem.exe the Windows player takes")
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(windowsDepsDefault $ENV{XDG_CACHE_HOME}/zem/windows-deps)
+else()
+    set(windowsDepsDefault $ENV{HOME}/.cache/zem/windows-deps)
+endif()
+set(ZEM_WINDOWS_DEPS_DIR ${windowsDepsDefault} CACHE PATH
+    "The scripts/windows-deps cache whose DLLs and licences the Windows player takes")
 
 # The SDL2 that opens display and sound libraries only when a driver starts
 # (packaging/linux_sdl.sh); without it the player carries this machine's SDL2 and every
@@ -51,5 +62,13 @@ if(EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.js AND EXISTS ${ZEM_WEB_PLAYER_DIR}/zem.wasm
             ${ZEM_WEB_PLAYER_DIR} ${CMAKE_SOURCE_DIR}/web ${webSources}
         DEPENDS ${webFiles} ${CMAKE_SOURCE_DIR}/packaging/web_player.sh VERBATIM)
     list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/web/zem.wasm)
+endif()
+if(EXISTS ${ZEM_WINDOWS_PLAYER_DIR}/zem.exe)
+    add_custom_command(OUTPUT ${ZEM_PLAYERS_DIR}/windows-x86_64/zem.exe
+        COMMAND ${CMAKE_SOURCE_DIR}/packaging/windows_player.sh ${ZEM_PLAYERS_DIR}/windows-x86_64
+            ${ZEM_WINDOWS_PLAYER_DIR}/zem.exe ${ZEM_WINDOWS_DEPS_DIR}
+        DEPENDS ${ZEM_WINDOWS_PLAYER_DIR}/zem.exe ${CMAKE_SOURCE_DIR}/packaging/windows_player.sh
+        VERBATIM)
+    list(APPEND ZEM_PLAYER_OUTPUTS ${ZEM_PLAYERS_DIR}/windows-x86_64/zem.exe)
 endif()
 add_custom_target(zem_players ALL DEPENDS ${ZEM_PLAYER_OUTPUTS})

@@ -1,8 +1,6 @@
 // Command-line parsing and the run it sets up: game folder, clock, window, log.
 #include "app/CommandLine.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "app/RunWatchdog.h"
 #include "common/BuildInfo.h"
 #include "common/LogConsole.h"
+#include "common/SystemPaths.h"
 #include "common/UserMessage.h"
 #include "game/GameRun.h"
 #include "game/InputRecorder.h"
@@ -44,13 +43,12 @@ bool parseSeconds(const std::string& text, double& out) {
 }
 
 bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return isFolderPath(path);
 }
 
 // An output file can only be written when its folder exists.
 bool folderExistsFor(const std::string& file) {
-    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const std::string folder = utf8Text(utf8Path(file).parent_path());
     return isDirectory(folder.empty() ? "." : folder);
 }
 }  // namespace

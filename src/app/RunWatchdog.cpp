@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "common/StopRequest.h"
-#include "script/StopHook.h"
 
 namespace {
 constexpr auto kTick = std::chrono::milliseconds(20);
@@ -24,16 +23,6 @@ constexpr int64_t kLongestGraceNs = 2'000'000'000;
 // Code that was told to stop gets at least this long to reach its next check, so a busy
 // machine that runs the main thread late does not turn a stop into an end at once.
 constexpr int64_t kShortestGraceNs = 1'000'000'000;
-
-// The main thread's hook is armed with this signal; nothing else in the runtime uses it.
-constexpr int kArmSignal = SIGURG;
-
-void onSignal(int signal) {
-    if (signal == kArmSignal)
-        armStopHook();
-    else
-        requestStop(signal == SIGINT ? StopReason::Interrupt : StopReason::Terminate);
-}
 
 // Ends the process with one line, without the main thread, which is stuck: what the game
 // wrote is already with the system (saves replace their files whole, user files are
@@ -76,22 +65,11 @@ void endStuck(StopReason reason) {
     }
     endAtOnce(why);
 }
-
-void installHandler(int signal, struct sigaction& previous) {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, &previous);
-}
 }  // namespace
 
-RunWatchdog::RunWatchdog(const WatchdogLimits& limits) : mainThread_(pthread_self()) {
+RunWatchdog::RunWatchdog(const WatchdogLimits& limits) {
     resetStopState();
     setScriptCallLimits(limits.callNs, limits.exitCallNs);
-    installHandler(SIGINT, previousInterrupt_);
-    installHandler(SIGTERM, previousTerminate_);
-    installHandler(kArmSignal, previousArm_);
     thread_ = std::thread(&RunWatchdog::watch, this);
 }
 
@@ -103,9 +81,6 @@ RunWatchdog::~RunWatchdog() {
     wake_.notify_one();
     thread_.join();
     resetStopState();  // What stopped this run does not reach the next.
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
-    sigaction(kArmSignal, &previousArm_, nullptr);
 }
 
 void RunWatchdog::watch() {
@@ -127,7 +102,7 @@ void RunWatchdog::look(int64_t now) {
     if (elapsed > kBusyNs && busyPumpInstalled()) requestBusyPump();
     // The main thread runs unhooked until armed; arming again and again is harmless, and
     // covers an arm that the hook undid as it found nothing to do.
-    if (stopNeedsAttention()) pthread_kill(mainThread_, kArmSignal);
+    if (stopNeedsAttention()) signals_.armMainThread();
     const StopReason stopped = scriptStopReason();
     if (stopped == StopReason::None) return;
     const int64_t grace =

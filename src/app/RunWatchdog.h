@@ -1,18 +1,21 @@
-// What keeps a native run stoppable for its whole length: SIGINT and SIGTERM become stop
-// requests, and a watchdog thread stops a script call that runs past its limit, asks for
-// the window's events to be read while a call is busy, arms the script hook on the main
-// thread (with SIGURG) whenever the stop state needs it, and ends the process at once
-// when stopped code cannot be interrupted (a finaliser, a long library call) or a second
-// signal comes.
+// What keeps a native run stoppable for its whole length: the system's stop signals
+// become stop requests (SIGINT and SIGTERM, or Ctrl+C in a Windows console), and a
+// watchdog thread stops a script call that runs past its limit, asks for the window's
+// events to be read while a call is busy, arms the script hook on the main thread whenever
+// the stop state needs it, and ends the process at once when stopped code cannot be
+// interrupted (a finaliser, a long library call) or a second signal comes.
 #pragma once
 
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
-#include <pthread.h>
+#ifdef _WIN32
+#include "platform/windows/ConsoleStops.h"
+#else
+#include "platform/posix/SignalStops.h"
+#endif
 
 struct WatchdogLimits {
     int64_t callNs = 0;      // The longest a script call may run (0: no limit).
@@ -21,7 +24,8 @@ struct WatchdogLimits {
 
 class RunWatchdog {
   public:
-    // Resets the stop state, installs the signal handlers and starts the thread.
+    // Resets the stop state, installs the signal handlers and starts the thread; the
+    // calling thread is the main thread.
     explicit RunWatchdog(const WatchdogLimits& limits);
     // Stops the thread, puts the previous signal handlers back and forgets the stop state.
     ~RunWatchdog();
@@ -35,9 +39,6 @@ class RunWatchdog {
     std::mutex lock_;
     std::condition_variable wake_;
     bool done_ = false;
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
-    struct sigaction previousArm_ {};
-    pthread_t mainThread_;
+    RunStopSignals signals_;
     std::thread thread_;
 };

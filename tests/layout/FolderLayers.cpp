@@ -56,10 +56,10 @@ const std::vector<std::vector<std::string_view>>& folderLayers() {
         {"binding"},   // The generic Lua binding helpers.
         {"storage"},   // Game and data folders, the archive, settings and user files.
         {"graphics"},  // Images and the screen, which fonts and grids draw with.
-        {"audio", "text", "grid", "input"},  // The other subsystems.
-        {"script"},                          // The script host.
-        {"game"},                            // The one loop and what every platform shares.
-        {"platform/posix"},  // What the native platforms share: watching, processes.
+        {"audio", "text", "grid", "input"},      // The other subsystems.
+        {"script"},                              // The script host.
+        {"game"},                                // The one loop and what every platform shares.
+        {"platform/posix", "platform/windows"},  // What the native platforms share.
         {"platform/sdl", "platform/headless", "platform/web"},
         {"app"},  // The command line and the native entry point.
     };

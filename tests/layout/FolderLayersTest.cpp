@@ -82,7 +82,7 @@ TEST(FolderLayers, NamesEachIncludeAgainstTheOrder) {
          "#include \"platform/sdl/KeyTable.h\"\n",
          {"src/platform/web/A.cpp:1: includes \"platform/sdl/KeyTable.h\": platform/web may "
           "include only its own folder and common, raster, binding, storage, graphics, audio, "
-          "text, grid, input, script, game, platform/posix"}},
+          "text, grid, input, script, game, platform/posix, platform/windows"}},
         // Fonts and grids draw with the images below them; images know neither.
         {"text/A.cpp", "#include \"graphics/Images.h\"\n", {}},
         {"graphics/A.cpp",

@@ -112,11 +112,14 @@ grep -q "shot" "$work/game.log" || { cat "$work/game.log"; fail "zempack list do
 size="$(cat "$root/tmp/home/game/userdata/size.zemff" 2>/dev/null || true)"
 [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || fail "the packed picture did not load (size \"$size\")"
 # The installed zemexport makes the demo's downloads from the installed players alone,
-# the web one too when the package carries its player.
+# the Windows and web ones too when the package carries their players.
 as_user sh -c 'cd /tmp/home && zemexport /usr/share/zem/demo -o out' >"$work/export.log" 2>&1 ||
     { cat "$work/export.log"; fail "the installed zemexport failed on the installed demo"; }
 [ -s "$root/tmp/home/out/demo-linux-x86_64.tar.gz" ] || fail "the installed zemexport made no Linux download"
 if [ -e "$work/files/usr/share/zem/players/web/zem.wasm" ]; then
     [ -s "$root/tmp/home/out/demo-web.zip" ] || fail "the installed zemexport made no web download"
+fi
+if [ -e "$work/files/usr/share/zem/players/windows-x86_64/zem.exe" ]; then
+    [ -s "$root/tmp/home/out/demo-windows-x86_64.zip" ] || fail "the installed zemexport made no Windows download"
 fi
 echo "deb install test: $(basename "$deb") installs into a clean root and runs"

@@ -44,8 +44,6 @@ int fail(std::ostream& err, const std::string& message) {
 }
 
 std::string missingPlayer(Platform platform, const std::string& players) {
-    if (platform == Platform::Windows)
-        return "no Windows player in " + players + ": the runtime is not built for Windows yet";
     return std::string("no ") + platformLabel(platform) + " player in " + players +
            " (scripts/players builds it)";
 }

@@ -14,3 +14,6 @@ class PosixPlatform : public Platform {
   private:
     PosixProcesses processes_;
 };
+
+// What the native platforms (the SDL window, the headless twin) build on here.
+using NativePlatform = PosixPlatform;

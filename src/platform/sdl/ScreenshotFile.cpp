@@ -9,7 +9,11 @@
 
 std::string screenshotName(std::time_t when, int sameSecond) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
     localtime_r(&when, &local);
+#endif
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
     std::string name = text;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#ifndef _WIN32
 #include "platform/sdl/AlsaQuiet.h"
+#endif
 
 namespace {
 // About 20 ms of output per device callback, as a power of two.
@@ -19,7 +21,9 @@ Uint16 deviceBufferFrames(int frequency) {
 
 bool SdlAudioDevice::open(const OutputFormat& format, Pull pull, void* user) {
     close();
-    quietAlsaErrors();
+#ifndef _WIN32
+    quietAlsaErrors();  // Windows has no ALSA.
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     pull_ = pull;
     user_ = user;

@@ -3,8 +3,10 @@
 #include "platform/sdl/VideoSession.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,12 @@ bool isSet(const char* name) {
 
 // Starts the video. With no window system named in the environment, the probing of the
 // drivers would print the window-system libraries' own complaints, which say nothing
-// our one line does not: stderr is muted for that moment.
+// our one line does not: stderr is muted for that moment. Windows always has its window
+// system.
 bool startVideo() {
+#ifdef _WIN32
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#else
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const int saved = dup(STDERR_FILENO);
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -28,6 +34,7 @@ bool startVideo() {
     if (quiet >= 0) close(quiet);
     if (saved >= 0) close(saved);
     return started;
+#endif
 }
 }  // namespace
 

@@ -1,8 +1,9 @@
 // rand() and srand() as the Linux desktop's C library computes them, so that a game's
-// math.random (which Lua takes from rand) gives the same numbers in the browser as on
-// the desktop: an additive feedback generator over 31 words, x[i] = x[i-3] + x[i-31],
-// seeded by a multiplicative congruential sequence and run 310 steps before use.
-// Defined here, these take the place of the browser C library's own.
+// math.random (which Lua takes from rand) gives the same numbers in the browser and on
+// Windows as on Linux: an additive feedback generator over 31 words, x[i] = x[i-3] +
+// x[i-31], seeded by a multiplicative congruential sequence and run 310 steps before use.
+// Defined here, these take the place of the browser's or Windows's C library's own (the
+// Windows build links this file into the executable itself, ahead of that library).
 #include <cstdint>
 #include <cstdlib>
 
