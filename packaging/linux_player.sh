@@ -11,6 +11,8 @@ set -euo pipefail
 out="$1" runtime="$2" icon="$3"
 shift 3
 fail() { echo "linux player: $*" >&2; exit 1; }
+# ldconfig lives in the system folders, which a user's PATH may lack.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 # Libraries every minimal Debian and Ubuntu system has: the C library's own, and those
 # the package tools themselves load. Everything else goes into the bundle.

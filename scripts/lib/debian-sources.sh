@@ -13,7 +13,7 @@ enable_source_lines() {
     local who="$1" log
     apt-get source --print-uris -qq lua5.1 >/dev/null 2>&1 && return 0
     [ "$(id -u)" -eq 0 ] || apt_sources_as_root=(sudo)
-    if [ ${#apt_sources_as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    if [ ${#apt_sources_as_root[@]} -gt 0 ] && ! sudo_serves_user; then
         echo "$who: apt needs source lines for Debian's packages; as root, run:" >&2
         echo "  $(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/web-deps --source-lines" >&2
         return 1

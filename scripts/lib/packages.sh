@@ -32,6 +32,13 @@ apt_wait() {
     done
 }
 
+# Whether sudo may serve this user: without a password kept for them, or as a member of
+# the sudo group; anyone else would be asked for a password in vain.
+sudo_serves_user() {
+    command -v sudo >/dev/null 2>&1 &&
+        { sudo -n true 2>/dev/null || id -nG | tr ' ' '\n' | grep -qx 'sudo\|wheel\|admin'; }
+}
+
 install_packages() {
     local who="$1"
     shift
@@ -41,10 +48,7 @@ install_packages() {
     local root_command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
     local sudo_cmd=()
     if [ "$(id -u)" -ne 0 ]; then
-        # sudo only for a user it may serve: without a password kept for them, or as a
-        # member of the sudo group; anyone else would be asked for a password in vain.
-        if ! command -v sudo >/dev/null 2>&1 ||
-           ! { sudo -n true 2>/dev/null || id -nG | tr ' ' '\n' | grep -qx 'sudo\|wheel\|admin'; }; then
+        if ! sudo_serves_user; then
             echo "$who: these packages are missing; as root, run:" >&2
             echo "  $root_command" >&2
             return 1
